@@ -1,0 +1,66 @@
+// headless.h -- the in-memory presentation layer: pages in memory, scripted messages, frames
+//
+// Message model: every refresh_page and swap_pages is a presentation with one drain inside it.
+// Presentation k (counted from 0, the first being the one inside screen_init) delivers message
+// batch k, message by message through dispatch_input, then paints the show page (the cursor
+// included): that paint is frame k. Drains outside presentations deliver nothing new. The tick
+// count starts at 0 and advances 16 ms at the start of every drain; a message's time stamp is
+// the tick of the drain that delivers it.
+//
+// Used by the tests and by the mazewalk-headless runner. Tests and tools may use it freely;
+// the application never includes it.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/kernel.h"
+
+struct HeadlessOptions {
+    int32_t zoom = 1;        // window pixels per virtual pixel (1 or 2)
+    int32_t row_order = -1;  // -1 top-down pages, +1 bottom-up
+    int32_t palettized = 1;  // 0: a display without a hardware palette
+};
+
+// Makes the pages (both black), sets row_order, zoom and palettized, and resets the ticks, the
+// batches, the frame count and the sound log. Call once before screen_init.
+void headless_open(const HeadlessOptions &options);
+
+// Queues a message in batch `batch` (appended after what that batch already holds).
+void headless_post(int32_t batch, uint32_t number, uint32_t wparam, uint32_t lparam);
+// The user closes the window at this point of batch `batch`: the messages before it are
+// dispatched, then the window is destroyed (the shut-down runs, no paint follows).
+void headless_post_close(int32_t batch);
+// Closing as above at the start of presentation `n` if the run gets that far (default: never).
+void headless_set_presentation_limit(int32_t n);
+
+extern int32_t headless_presentations; // presentations so far: the index of the next batch
+extern uint32_t headless_tick;         // the virtual tick count
+
+// Frames: the last paint in screen order (top row first, whatever the row order), how many
+// paints happened, and an optional sink called at every paint with the frame number k.
+extern uint8_t headless_frame[PAGE_BYTES];
+extern int32_t headless_frames;
+extern void (*headless_frame_sink)(int32_t k, const uint8_t *frame);
+
+// The display palette as 8-bit RGB: index 0 black, 255 white, 1..254 the last colours sent.
+// Frames are shown through it.
+extern uint8_t headless_display[256 * 3];
+
+// Runs app(argc, argv) as the program between the window's opening and its closing. Returns
+// the exit code: 0 after the shut-down (the window was closed at a drain or by close_window),
+// or app's own result if it returns on its own.
+int headless_enter(int (*app)(int, char **), int argc, char **argv);
+extern int32_t headless_shut_down_count; // how many times the shut-down ran
+
+// The null sound device: it opens, records what it was given and plays nothing.
+struct HeadlessSound {
+    int32_t open_error;         // set by a test: the error code the next opens fail with (0 ok)
+    int32_t opens;              // successful opens
+    int32_t is_open;            // a device is open now
+    uint32_t rate;              // rate of the last open
+    const uint8_t *data;        // buffer of the last write
+    uint32_t length;            // its length
+    int32_t writes, resets, closes, prepares;
+    uint8_t first_byte;         // first sample of the last write (0 when empty)
+};
+extern HeadlessSound headless_sound;
