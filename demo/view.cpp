@@ -1,0 +1,253 @@
+// view.cpp -- the perspective view: view-space transform, near-plane cut, textured wall columns
+#include <cstdlib>
+
+#include "demo/demo.h"
+#include "image/image.h"
+
+int32_t wall_record[WALL_RECORD_SIZE];
+
+// The column arithmetic is 32-bit. A product that can leave the int32 range is formed in
+// 64 bits and truncated to its low 32 bits, which is what 32-bit arithmetic gives.
+static inline int32_t wrap32(int64_t v) {
+    return int32_t(uint32_t(uint64_t(v)));
+}
+// A 32-bit quotient of a 32-bit numerator (wrapped as above), truncating toward zero; the one
+// quotient that leaves the range (-2^31 / -1) wraps as well.
+static inline int32_t quot32(int64_t numerator, int32_t divisor) {
+    return wrap32(int64_t(wrap32(numerator)) / divisor);
+}
+
+// View space of a wall-unit point: x to the viewer's right, z along the view direction
+// (negative in front). Each sine product is shifted right by 14 on its own.
+static inline void to_view(int32_t X, int32_t Y, int32_t px, int32_t py, int32_t s, int32_t k,
+                           nint *x, nint *z) {
+    int32_t dx = X - px;
+    int32_t dy = Y - py;
+    *x = ((s * dx) >> 14) + ((k * dy) >> 14);
+    *z = ((s * dy) >> 14) - ((k * dx) >> 14);
+}
+
+// The columns of one wall, for pictures of any size (the address space is flat).
+static void wall_columns(const int32_t *r, const uint8_t *pixels, int32_t a, int32_t b) {
+    const int32_t xr = r[WR_XR];
+    const int32_t xl = r[WR_XL];
+    // The back-face test keeps xr >= xl; an equal pair has no columns, and a reversed pair
+    // would divide by zero below.
+    if (xr <= xl) return;
+    // A picture of no pixels has no texels to show.
+    if (pixels == nullptr || a <= 0 || b <= 0) return;
+    const int32_t x1 = r[WR_X1], d1 = r[WR_D1];
+    const int32_t x2 = r[WR_X2], d2 = r[WR_D2];
+    const int32_t x3 = r[WR_X3], d3 = r[WR_D3];
+
+    // The visible share: v picture columns starting o columns in. Of a wall cut at the near
+    // plane only the fraction left in front is shown, measured by the depths or by the x
+    // values, whichever differ more.
+    int32_t v, o;
+    if (d3 == d2 && x3 == x2) {
+        v = a;
+        o = 0;
+    } else if (d2 == -VIEW_NEAR) { // the second (left) end was cut: skip the picture's left part
+        if (d1 - d3 > std::abs(x3 - x1))
+            v = quot32(int64_t(d2 - d1) * a, d3 - d1);
+        else
+            v = quot32(int64_t(x2 - x1) * a, x3 - x1);
+        o = a - v;
+    } else { // the first (right) end was cut
+        if (d2 - d3 > std::abs(x3 - x2))
+            v = quot32(int64_t(d1 - d2) * a, d3 - d2);
+        else
+            v = quot32(int64_t(x1 - x2) * a, x3 - x2);
+        o = 0;
+    }
+    if (v <= 0) return;
+
+    // Picture column per screen column: affine for a wall parallel to the screen (B is the
+    // 16.16 step), otherwise the exact perspective quotient c = (i - xl) * w / den(i).
+    const bool affine = d1 == d2;
+    uint32_t B = 0; // 16.16 picture columns per screen column
+    int32_t w = 0, l = 0;
+    if (affine) {
+        B = uint32_t(quot32(int64_t(v) * 65536, xr - xl + 1));
+    } else {
+        w = quot32(int64_t(-d2) * v * 256, d1 - d2);
+        l = quot32(int64_t(x1 - x2) * (VIEW_F * 256), d1 - d2);
+    }
+
+    // Bottom and top edges, 16.16 from the left end, started half a row in (+32768). The
+    // accumulators wrap like 32-bit registers (uint32) so that no record can overflow them.
+    const int32_t span = xr - xl;
+    const int32_t fb = quot32(int64_t(r[WR_BOTTOM1] - r[WR_BOTTOM2]) * 65536, span);
+    const int32_t ft = quot32(int64_t(r[WR_TOP1] - r[WR_TOP2]) * 65536, span);
+    uint32_t E = uint32_t(wrap32(int64_t(r[WR_BOTTOM2]) * 65536 + 32768));
+    uint32_t T = uint32_t(wrap32(int64_t(r[WR_TOP2]) * 65536 + 32768));
+    uint32_t C = 0;
+    int32_t i = xl;
+    if (xl < VIEW_MARGIN) { // start at the window's left edge as if the hidden columns ran
+        const int64_t n = VIEW_MARGIN - xl;
+        E += uint32_t(wrap32(n * fb));
+        T += uint32_t(wrap32(n * ft));
+        C = uint32_t(wrap32(n * int64_t(int32_t(B))));
+        i = VIEW_MARGIN;
+    }
+    // The right end's own column is left to the wall that continues from it.
+    const int32_t end = xr < VIEW_COLUMN_END ? xr : VIEW_COLUMN_END;
+    const int32_t step = row_step();
+    uint8_t *const page = draw_page;
+
+    for (; i < end; i++, E += uint32_t(fb), T += uint32_t(ft)) {
+        int32_t c;
+        if (affine) {
+            c = int32_t(C) >> 16;
+            C += B;
+        } else {
+            const int32_t den = (i - VIEW_CX) * 256 - l;
+            if (den == 0) // a wall seen edge-on: no column here, the edges still advance
+                continue;
+            c = quot32(int64_t(i - xl) * w, den);
+        }
+        // Rounding at grazing angles can push c past the visible share; keep the read inside
+        // the share, then inside the picture's row.
+        if (c < 0) c = 0;
+        if (c > v - 1) c = v - 1;
+        int32_t col = o + c;
+        if (col < 0) col = 0;
+        if (col > a - 1) col = a - 1;
+
+        const int32_t bottom = int32_t(E) >> 16;
+        const int32_t top = int32_t(T) >> 16;
+        const int32_t rows = ((int32_t(E - T)) >> 16) + 1; // wall height at this column
+        if (rows <= 0) continue;
+        const int32_t je = bottom < VIEW_ROW_END ? bottom : VIEW_ROW_END;
+        int32_t j = top;
+        if (j >= je) continue;
+        // F: 16.16 picture rows per screen row. b * 65536 can pass 2^31 for a tall picture,
+        // so F and G are unsigned: G stays below b * 65536 < 2^32 down to the last row.
+        const uint32_t F = uint32_t((uint64_t(uint32_t(b)) << 16) / uint32_t(rows));
+        uint32_t G = 0;
+        if (j < VIEW_MARGIN) {
+            G = uint32_t(VIEW_MARGIN - j) * F;
+            j = VIEW_MARGIN;
+        }
+        const uint8_t *src = pixels + col;
+        uint8_t *dst = page + row_offset(j) + i;
+        for (; j < je; j++) {
+            *dst = src[size_t(G >> 16) * size_t(a)];
+            G += F;
+            dst += step;
+        }
+    }
+}
+
+void draw_wall_columns(const int32_t *record, const uint8_t *pixels, int32_t a, int32_t b) {
+    wall_columns(record, pixels, a, b);
+}
+
+void draw_wall_columns_large(const int32_t *record, const uint8_t *pixels, int32_t a, int32_t b) {
+    wall_columns(record, pixels, a, b);
+}
+
+void wall_span(nint x1, nint z1, nint x2, nint z2, nint x3, nint z3) {
+    const int32_t d1 = -z1, d2 = -z2, d3 = -z3;
+    int32_t *r = wall_record;
+    r[WR_XR] = (x1 * VIEW_F) / d1 + VIEW_CX;
+    r[WR_BOTTOM1] = VIEW_CY + VIEW_WALL_HALF / d1;
+    r[WR_XL] = (x2 * VIEW_F) / d2 + VIEW_CX;
+    r[WR_BOTTOM2] = VIEW_CY + VIEW_WALL_HALF / d2;
+    r[WR_XL_AGAIN] = r[WR_XL];
+    r[WR_TOP2] = VIEW_CY - VIEW_WALL_HALF / d2;
+    r[WR_XR_AGAIN] = r[WR_XR];
+    r[WR_TOP1] = VIEW_CY - VIEW_WALL_HALF / d1;
+    r[WR_X1] = x1;
+    r[WR_D1] = d1;
+    r[WR_X2] = x2;
+    r[WR_D2] = d2;
+    r[WR_X3] = x3;
+    r[WR_D3] = d3;
+    if (picture_size <= 65536)
+        draw_wall_columns(r, picture_pixels, picture_width, picture_height);
+    else
+        draw_wall_columns_large(r, picture_pixels, picture_width, picture_height);
+}
+
+// Projects two view-space points (both z <= -8) to window-centre coordinates: x, then the
+// floor row below the horizon.
+static void project_pair(nint x1, nint z1, nint x2, nint z2, nint *out) {
+    const nint d1 = -z1, d2 = -z2;
+    out[0] = (x1 * VIEW_F) / d1;
+    out[1] = VIEW_WALL_HALF / d1;
+    out[2] = (x2 * VIEW_F) / d2;
+    out[3] = VIEW_WALL_HALF / d2;
+}
+
+void draw_floor_mark(nint x1, nint z1, nint x2, nint z2) {
+    nint p[4];
+    project_pair(x1, z1, x2, z2, p);
+    nint outline[OUTLINE_VALUES] = {p[0], p[1], p[2], p[3], p[0], p[1]};
+    nint count = 6;
+    clip_polygon(&count, outline, VIEW_CX, VIEW_CY, VIEW_HALF_W, VIEW_HALF_H);
+    draw_polyline(count / 2, outline, 255);
+    for (nint i = 1; i < count; i += 2) // mirror about the horizon onto the ceiling
+        outline[i] = SCREEN_H - outline[i];
+    draw_polyline(count / 2, outline, 255);
+}
+
+void draw_flat_wall(nint x1, nint z1, nint x2, nint z2) {
+    nint p[4];
+    project_pair(x1, z1, x2, z2, p);
+    nint outline[OUTLINE_VALUES] = {p[0], p[1], p[2], p[3], p[2], -p[3], p[0], -p[1], p[0], p[1]};
+    nint count = 10;
+    clip_polygon(&count, outline, VIEW_CX, VIEW_CY, VIEW_HALF_W, VIEW_HALF_H);
+    fill_polygon(count / 2, outline, 0);
+    draw_polyline(count / 2, outline, 255);
+}
+
+void render_view() {
+    fill_rect(VIEW_MARGIN, VIEW_MARGIN, SCREEN_W - 63, SCREEN_H - 63, 0);
+    set_colour(255);
+    const int32_t px = player_x >> 4; // fine units to wall units
+    const int32_t py = player_y >> 4;
+    const int32_t s = sine_table[heading];
+    const int32_t k = sine_table[heading + 64];
+
+    // Floor marks, whatever the heading, cut at the near plane, with no back-face test.
+    for (nint m = 0; m < mark_count; m++) {
+        nint x1, z1, x2, z2;
+        to_view(mark_x1[m], mark_y1[m], px, py, s, k, &x1, &z1);
+        to_view(mark_x2[m], mark_y2[m], px, py, s, k, &x2, &z2);
+        if (z1 < VIEW_NEAR && z2 < VIEW_NEAR) {
+            draw_floor_mark(x1, z1, x2, z2);
+        } else if (z1 < VIEW_NEAR) {
+            nint xc = x1 + (VIEW_NEAR - z1) * (x2 - x1) / (z2 - z1);
+            draw_floor_mark(x1, z1, xc, VIEW_NEAR);
+        } else if (z2 < VIEW_NEAR) {
+            nint xc = x2 + (VIEW_NEAR - z2) * (x1 - x2) / (z1 - z2);
+            draw_floor_mark(xc, VIEW_NEAR, x2, z2);
+        }
+    }
+
+    // Walls of the heading's list, far to near. xA * zB - xB * zA < 0 (A the first end after
+    // the cut, B the second) holds exactly when the player stands on the wall's open side.
+    const nint list = heading >> 5;
+    for (nint n = 0; n < wall_count[list]; n++) {
+        nint x1, z1, x2, z2;
+        to_view(wall_x1[list][n], wall_y1[list][n], px, py, s, k, &x1, &z1);
+        to_view(wall_x2[list][n], wall_y2[list][n], px, py, s, k, &x2, &z2);
+        if (z1 < VIEW_NEAR && z2 < VIEW_NEAR) {
+            if ((z2 - z1) * x1 - (x2 - x1) * z1 < 0) wall_span(x1, z1, x2, z2, x2, z2);
+        } else if (z1 < VIEW_NEAR) {
+            nint xc = x1 + (VIEW_NEAR - z1) * (x2 - x1) / (z2 - z1);
+            if ((VIEW_NEAR - z1) * x1 - (xc - x1) * z1 < 0)
+                wall_span(x1, z1, xc, VIEW_NEAR, x2, z2);
+        } else if (z2 < VIEW_NEAR) {
+            nint xc = x2 + (VIEW_NEAR - z2) * (x1 - x2) / (z1 - z2);
+            if ((z2 - VIEW_NEAR) * xc - (x2 - xc) * VIEW_NEAR < 0)
+                wall_span(xc, VIEW_NEAR, x2, z2, x1, z1);
+        }
+    }
+}
+
+void draw_view() {
+    render_view();
+    swap_pages();
+}
