@@ -1,0 +1,79 @@
+// palette.cpp -- the portable palette: the shadow copy, the 16-colour default and its forms
+//
+// palette_shadow keeps every entry as given (16-bit components); the display only ever receives
+// entries 1..254, because 0 stays black and 255 white for the window system.
+#include "kernel/kernel.h"
+#include "kernel/layer.h"
+
+int32_t palette_shadow[256 * 3];
+int32_t palettized;
+
+// 0xLRGB: the top nibble is a number no operation reads.
+int32_t default_palette16[16] = {
+    0x0000, 0x1008, 0x3080, 0x5088, 0x2800, 0x3808, 0x4880, 0x5CCC,
+    0x3888, 0x400F, 0x50F0, 0x60FF, 0x4F00, 0x5F0F, 0x7FF0, 0x8FFF,
+};
+
+void set_palette(nint first, nint count, const int32_t *triples) {
+    // Clip the range to the 256 entries: only the part inside the tables is stored and sent.
+    // The bounds are computed in 64 bits so that a huge first or count cannot wrap around.
+    int64_t start = first;
+    int64_t end = int64_t(first) + count;
+    if (start < 0) start = 0;
+    if (end > 256) end = 256;
+    if (end <= start) return;
+    triples += (start - first) * 3;
+    first = nint(start);
+    count = nint(end - start);
+
+    for (nint i = 0; i < count * 3; i++) palette_shadow[first * 3 + i] = triples[i];
+
+    // Entries 0 and 255 are stored but never reach the display.
+    if (first == 0) {
+        first = 1;
+        count -= 1;
+    }
+    if (first + count == 256) count -= 1;
+    if (!palettized || count <= 0) return;
+    layer_send_palette(first, count);
+    layer_sync_colour_tables();
+}
+
+void load_palette768(const uint8_t *bytes) {
+    // b * 257 spreads an 8-bit component over 16 bits (255 -> 65535), and its high byte, which
+    // is what the display receives, is b again.
+    int32_t triples[256 * 3];
+    for (nint k = 0; k < 256 * 3; k++) triples[k] = int32_t(bytes[k]) * 257;
+    set_palette(0, 256, triples);
+}
+
+void set_palette16(const int32_t *words) {
+    for (nint i = 0; i < 16; i++) default_palette16[i] = words[i];
+    // A 4-bit component c becomes c << 12: 15 is 61440, which the display shows as 240.
+    for (nint i = 0; i < 16; i++) {
+        int32_t w = default_palette16[i];
+        palette_shadow[i * 3 + 0] = ((w >> 8) & 15) * 4096;
+        palette_shadow[i * 3 + 1] = ((w >> 4) & 15) * 4096;
+        palette_shadow[i * 3 + 2] = (w & 15) * 4096;
+    }
+    if (palettized) set_palette(0, 16, palette_shadow);
+}
+
+void get_palette16(int32_t *words) {
+    for (nint i = 0; i < 16; i++) words[i] = default_palette16[i];
+}
+
+void set_palette_entry(nint index, int32_t red, int32_t green, int32_t blue) {
+    const int32_t triple[3] = {red, green, blue};
+    set_palette(index, 1, triple);
+}
+
+void get_palette_entry(nint index, int32_t *red, int32_t *green, int32_t *blue) {
+    *red = palette_shadow[index * 3 + 0];
+    *green = palette_shadow[index * 3 + 1];
+    *blue = palette_shadow[index * 3 + 2];
+}
+
+void get_palette(nint first, nint count, int32_t *triples) {
+    for (nint i = 0; i < count * 3; i++) triples[i] = palette_shadow[first * 3 + i];
+}
