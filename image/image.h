@@ -15,12 +15,52 @@ extern int32_t picture_width;
 extern int32_t picture_height;
 extern int32_t picture_size; // width * height once loaded
 
+// ---------------------------------------------------------------------------------------------
+// GIF87a decoder (gif.cpp)
+// ---------------------------------------------------------------------------------------------
+
 // Reads a GIF87a file's first image. Fills the palette from the global colour table and the
 // sizes from the image descriptor. verbose != 0 prints progress and errors on the console.
 // Returns the pixel block or null.
 uint8_t *gif_load(const char *path, uint8_t *palette, int32_t *width, int32_t *height,
                   nint verbose);
 
+// The last message gif_load gave (progress, warning or error), whether or not it was printed;
+// "" before the first one of a call.
+extern const char *gif_message;
+
+// The interlaced row writer gif_load uses for interlaced images: stores one pixel at
+// gif_output and moves on through the rows of passes 0..3 (every 8th row from 0, every 8th
+// from 4, every 4th from 2, every 2nd from 1). gif_output starts at gif_block with the pass,
+// row and column at 0. After the last row of the last pass, and whenever gif_output has
+// reached gif_output_end, further pixels are dropped.
+void gif_put_interlaced(nint pixel);
+extern uint8_t *gif_block;      // first byte of the pixel block being written
+extern uint8_t *gif_output;     // where the next pixel goes
+extern uint8_t *gif_output_end; // one past the block's last byte
+extern int32_t gif_image_width;
+extern int32_t gif_image_height;
+extern int32_t gif_pass, gif_row, gif_column;
+
+// ---------------------------------------------------------------------------------------------
+// Raw pictures (raw.cpp)
+// ---------------------------------------------------------------------------------------------
+
 // Reads a raw picture: big-endian 16-bit width and height, 768-byte palette, then the pixels.
-// Returns the pixel block or null.
+// Returns the pixel block, or null when the file is shorter than 772 + width * height bytes
+// (or than 4) or the block cannot be allocated.
 uint8_t *raw_load(const char *path, uint8_t *palette, int32_t *width, int32_t *height);
+
+// ---------------------------------------------------------------------------------------------
+// Picture helpers (picture.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// Installs the palette and plots the picture onto the draw page from the top-left corner:
+// halved when it is both wider than SCREEN_W and taller than SCREEN_H, else 1:1 and cropped.
+// Presents the page after every eighth screen row.
+void show_image(const uint8_t *pixels, const uint8_t *palette, int32_t width, int32_t height);
+
+// Halves the current picture (picture_*) in both directions, to at most 320 x 200, from its
+// bottom 400 rows (from row 0 when it has fewer). Returns the new height, or 0 when memory is
+// short (the picture is left as it was).
+int32_t halve_image();
