@@ -1,0 +1,104 @@
+// sdl.h -- the SDL2 presentation layer: a resizable window, paint through the display palette
+//
+// The layer's pure parts (event and key translation, window layout, palette conversion) are
+// declared here so that they can be tested without a display; the rest is the window itself.
+#pragma once
+
+#include <cstdint>
+
+#include <SDL.h>
+
+#include "kernel/kernel.h"
+
+// The user asked to close the window (the system menu, the close box, the desktop quitting).
+// dispatch_input does not take it; the drain passes it to layer_pass_message, which destroys
+// the window.
+constexpr uint32_t MSG_CLOSE = 16;
+
+// Key message lParam: repeat count 1 in the low word, previous state in bit 30 (set for an
+// auto-repeat and for every release), transition state in bit 31 (set for a release).
+constexpr uint32_t KEY_REPEAT_COUNT = 1;
+constexpr uint32_t KEY_WAS_DOWN = 1u << 30;
+constexpr uint32_t KEY_RELEASED = 1u << 31;
+
+// ---------------------------------------------------------------------------------------------
+// Window layout (layout.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// Where the virtual screen sits in an area of window pixels: `zoom` window pixels per virtual
+// pixel, the top-left corner at (x, y), black borders around it.
+struct SdlLayout {
+    int32_t zoom;
+    int32_t x;
+    int32_t y;
+};
+
+// The largest whole zoom that fits the area (at least 1), centred. An area smaller than the
+// screen gets zoom 1 and a negative offset: the screen is cut off, never shrunk.
+SdlLayout sdl_layout(int32_t width, int32_t height);
+// The zoom a new window starts at: the largest whole one whose window stays within 85% of the
+// usable display area in both directions, at least 1.
+int32_t sdl_initial_zoom(int32_t usable_width, int32_t usable_height);
+// Window pixel (wx, wy) as a virtual-screen pixel: the border offset removed, divided by the
+// zoom, clamped into 0..SCREEN_W-1 and 0..SCREEN_H-1. Pointer positions in the borders and,
+// while a button is held, outside the window land on the nearest edge pixel.
+void sdl_window_to_screen(const SdlLayout *layout, int32_t wx, int32_t wy, nint *x, nint *y);
+
+// ---------------------------------------------------------------------------------------------
+// Event translation (events.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// The Windows virtual-key code the key has on a PC keyboard, or 0 for a key without one.
+// Letter keys follow the layout (the keycode), like Windows; every other key is taken by its
+// position (the scancode) as on a US PC keyboard. Keypad keys give VK_NUMPAD0..9 and
+// VK_DECIMAL with Num Lock on, the navigation keys printed on them with it off.
+uint32_t sdl_key_to_vk(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t modifiers);
+
+// SDL's button mask as MK_LBUTTON | MK_RBUTTON; other buttons are dropped.
+uint32_t sdl_button_flags(uint32_t sdl_mask);
+
+// Forms the window message for one SDL event. `buttons` holds the MK_ flags of the buttons held
+// and is updated by button and motion events, so that wParam carries the buttons held after the
+// change. Returns 1 when the event makes a message, 0 when it makes none.
+int sdl_event_to_message(const SDL_Event *event, const SdlLayout *layout, uint32_t *buttons,
+                         WindowMessage *m);
+
+// ---------------------------------------------------------------------------------------------
+// Display palette and paint conversion (display.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// The display palette as 8-bit RGB: 0 black, 255 white, 1..254 the colours last sent by
+// layer_send_palette (black until then). Every paint shows the page through it.
+extern uint8_t sdl_display[256 * 3];
+
+// Puts the display palette back to its start: 0 black, 255 white, the rest black.
+void sdl_display_reset();
+// The 256 display colours as pixels of `format` (a 32-bit format).
+void sdl_palette_to_pixels(const uint8_t *display, const SDL_PixelFormat *format, uint32_t *pixels);
+// Converts a page (row order -1 or +1) to 32-bit pixels in screen order, top row first, through
+// `lookup`; rows of the destination are `pitch` bytes apart.
+void sdl_page_to_pixels(const uint8_t *page, int32_t order, const uint32_t *lookup,
+                        uint32_t *pixels, int32_t pitch);
+
+// ---------------------------------------------------------------------------------------------
+// Start-up and shut-down (window.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// Opens the window, makes the pages and sets row_order, palettized and zoom, opens audio if it
+// can and probes the sound device. Returns 1, or 0 after writing one line on stderr when SDL or
+// the display cannot be started.
+int sdl_open();
+
+// The window and its renderer, null before sdl_open and after the shut-down.
+extern SDL_Window *sdl_window;
+extern SDL_Renderer *sdl_renderer;
+
+// Thrown by the shut-down to return to the entry point; nothing but main catches it.
+struct SdlShutDown {};
+
+// ---------------------------------------------------------------------------------------------
+// Sound (sound.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// The open audio device, 0 while none is open. Its queue holds the one sound playing.
+extern SDL_AudioDeviceID sdl_audio_device;

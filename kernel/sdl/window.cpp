@@ -1,0 +1,256 @@
+// window.cpp -- the SDL window: start-up, the platform half of the drain, paint, shut-down
+#include <cstdio>
+#include <cstring>
+
+#include "kernel/layer.h"
+#include "kernel/sdl/sdl.h"
+
+SDL_Window *sdl_window;
+SDL_Renderer *sdl_renderer;
+static SDL_Texture *texture;
+static SDL_PixelFormat *texture_format;
+static uint32_t colour_pixels[256]; // the display palette in the texture's format
+
+static uint8_t page_memory[2][PAGE_BYTES];
+
+static int repaint_requested;  // set by layer_request_repaint and by exposure; ends a drain
+static int draining;           // a drain is under way: events were pumped at its start
+static SdlLayout input_layout; // the screen's place in window coordinates, for the pointer
+static uint32_t buttons_held;  // MK_ flags, kept across events for the button messages
+
+// Presentation waits for the vertical refresh when the renderer does; otherwise, or when its
+// presents turn out not to wait, they are paced to the display's refresh rate by the clock.
+static int paced;
+static uint64_t present_period; // performance-counter ticks per refresh
+static uint64_t next_present;
+static uint64_t first_present;
+static int32_t presents;
+
+static void start_line(const char *what) {
+    std::fprintf(stderr, "mazewalk: %s: %s\n", what, SDL_GetError());
+}
+
+// The pointer layout follows the window size; the paint uses the renderer's output size,
+// which differs from it only on a display that scales windows.
+static void update_input_layout() {
+    int w, h;
+    SDL_GetWindowSize(sdl_window, &w, &h);
+    input_layout = sdl_layout(w, h);
+}
+
+static void start_pacing() {
+    SDL_DisplayMode mode;
+    int rate = 60;
+    if (SDL_GetWindowDisplayMode(sdl_window, &mode) == 0 && mode.refresh_rate > 0)
+        rate = mode.refresh_rate;
+    present_period = SDL_GetPerformanceFrequency() / uint64_t(rate);
+    SDL_RendererInfo info;
+    paced =
+        SDL_GetRendererInfo(sdl_renderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
+
+static void present() {
+    SDL_RenderPresent(sdl_renderer);
+    uint64_t now = SDL_GetPerformanceCounter();
+    // Thirty presents in less than fifteen refresh periods: the renderer does not wait.
+    if (presents == 0) first_present = now;
+    if (!paced && ++presents == 30 && now - first_present < 15 * present_period) paced = 1;
+    if (!paced) return;
+    if (now < next_present) {
+        SDL_Delay(uint32_t((next_present - now) * 1000 / SDL_GetPerformanceFrequency()));
+        next_present += present_period;
+    } else {
+        next_present = now + present_period; // late: start the schedule again from now
+    }
+}
+
+static void paint() {
+    int w, h;
+    if (SDL_GetRendererOutputSize(sdl_renderer, &w, &h) != 0) return;
+    SdlLayout layout = sdl_layout(w, h);
+    void *pixels;
+    int pitch;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        // The palette is converted at every paint, so a palette change shows at this one.
+        sdl_palette_to_pixels(sdl_display, texture_format, colour_pixels);
+        // The page the kernel shows now: during swap_pages the page pointers are recomputed
+        // only after the drain, so show_index is the one to follow.
+        sdl_page_to_pixels(pages[show_index], row_order, colour_pixels,
+                           static_cast<uint32_t *>(pixels), pitch);
+        SDL_UnlockTexture(texture);
+    }
+    SDL_SetRenderDrawColor(sdl_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_renderer);
+    SDL_Rect to{layout.x, layout.y, layout.zoom * SCREEN_W, layout.zoom * SCREEN_H};
+    SDL_RenderCopy(sdl_renderer, texture, nullptr, &to);
+    present();
+}
+
+// The texture is in the window's own format when that has 8 bits per channel (SDL maps
+// colours into deeper formats inexactly); otherwise SDL converts from ARGB8888 at each copy.
+static uint32_t texture_format_for_window() {
+    uint32_t f = SDL_GetWindowPixelFormat(sdl_window);
+    switch (f) {
+    case SDL_PIXELFORMAT_ARGB8888:
+    case SDL_PIXELFORMAT_RGB888:
+    case SDL_PIXELFORMAT_ABGR8888:
+    case SDL_PIXELFORMAT_BGR888:
+    case SDL_PIXELFORMAT_RGBA8888:
+    case SDL_PIXELFORMAT_BGRA8888:
+    case SDL_PIXELFORMAT_RGBX8888:
+    case SDL_PIXELFORMAT_BGRX8888:
+        return f;
+    default:
+        return SDL_PIXELFORMAT_ARGB8888;
+    }
+}
+
+int sdl_open() {
+    // Whole-number zoom only, so nearest-pixel scaling keeps every pixel square and sharp.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        start_line("cannot open a display");
+        return 0;
+    }
+    // Without audio the program still runs; the sound calls then report an error.
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
+
+    SDL_Rect usable;
+    int32_t start_zoom = 1;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        start_zoom = sdl_initial_zoom(usable.w, usable.h);
+    sdl_window =
+        SDL_CreateWindow("Maze Walk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         start_zoom * SCREEN_W, start_zoom * SCREEN_H, SDL_WINDOW_RESIZABLE);
+    if (!sdl_window) {
+        start_line("cannot open a window");
+        SDL_Quit();
+        return 0;
+    }
+    SDL_SetWindowMinimumSize(sdl_window, SCREEN_W, SCREEN_H);
+    sdl_renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl_renderer) sdl_renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_SOFTWARE);
+    if (sdl_renderer) {
+        texture = SDL_CreateTexture(sdl_renderer, texture_format_for_window(),
+                                    SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H);
+    }
+    uint32_t format = 0;
+    if (texture) SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    if (texture) texture_format = SDL_AllocFormat(format);
+    if (!texture_format) {
+        start_line("cannot draw into the window");
+        SDL_Quit();
+        return 0;
+    }
+    // The kernel's own cursor is drawn into the page; no text input is wanted.
+    SDL_StopTextInput();
+
+    pages[0] = page_memory[0];
+    pages[1] = page_memory[1];
+    row_order = -1; // a texture is filled top row first
+    palettized = 1; // every paint goes through the display palette
+    zoom = 1;       // the layer hands dispatch_input virtual-screen coordinates
+    sdl_display_reset();
+    update_input_layout();
+    start_pacing();
+
+    SDL_SetRenderDrawColor(sdl_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_renderer);
+    SDL_RenderPresent(sdl_renderer);
+
+    // Probe the sound device as the shut-down does; a failure leaves its code in sound_state.
+    sound_state = layer_sound_open(11025);
+    if (sound_state == 0) {
+        layer_sound_reset();
+        layer_sound_close();
+        sound_state = 1;
+    }
+    return 1;
+}
+
+[[noreturn]] static void shut_down() {
+    sound_stop();
+    sound_state = layer_sound_open(11025);
+    if (sound_state == 0) {
+        layer_sound_reset();
+        layer_sound_close();
+        sound_state = 1;
+    }
+    static uint8_t silence[1] = {0};
+    sound_play(silence, 1, 11025);
+    sound_stop();
+
+    SDL_FreeFormat(texture_format);
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(sdl_renderer);
+    SDL_DestroyWindow(sdl_window);
+    texture_format = nullptr;
+    texture = nullptr;
+    sdl_renderer = nullptr;
+    sdl_window = nullptr;
+    SDL_Quit();
+
+    sprite_free(&cursor_save);
+    sprite_free(&cursor_sprite);
+    // Back to main, leaving whatever drain or demo step was running.
+    throw SdlShutDown{};
+}
+
+void close_window() {
+    shut_down();
+}
+
+void layer_request_repaint() {
+    repaint_requested = 1;
+}
+
+// Pages are plain memory; nothing is selected anywhere.
+void layer_select_page(int32_t) {}
+
+void layer_hide_pointer() {
+    SDL_ShowCursor(SDL_DISABLE);
+}
+
+int layer_next_message(WindowMessage *m) {
+    if (!draining) {
+        // The drain takes what is pending now; events arriving meanwhile wait for the next one.
+        draining = 1;
+        SDL_PumpEvents();
+        update_input_layout();
+    }
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+            update_input_layout();
+            repaint_requested = 1;
+            continue;
+        }
+        if (sdl_event_to_message(&e, &input_layout, &buttons_held, m)) return 1;
+    }
+    // A requested repaint is the drain's last message.
+    if (repaint_requested) {
+        repaint_requested = 0;
+        *m = WindowMessage{MSG_PAINT, 0, 0, SDL_GetTicks()};
+        return 1;
+    }
+    draining = 0;
+    return 0;
+}
+
+void layer_pass_message(const WindowMessage *m) {
+    switch (m->number) {
+    case MSG_PAINT:
+        paint();
+        break;
+    case MSG_CLOSE: // the user's close destroys the window
+    case MSG_DESTROY:
+        shut_down();
+    default:
+        break;
+    }
+}
+
+uint32_t layer_ticks() {
+    return SDL_GetTicks();
+}
