@@ -1,0 +1,228 @@
+// window_test.cpp -- the layer over SDL's dummy video driver: start-up, drain, paint, shut-down
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kernel/layer.h"
+#include "kernel/sdl/sdl.h"
+
+namespace {
+
+class SdlWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        ASSERT_EQ(sdl_open(), 1) << SDL_GetError();
+    }
+    void TearDown() override {
+        if (sdl_window) {
+            try {
+                close_window();
+            } catch (const SdlShutDown &) {
+            }
+        }
+    }
+
+    // One whole drain: every message the layer hands out until it says none is left.
+    static std::vector<WindowMessage> drain() {
+        std::vector<WindowMessage> got;
+        WindowMessage m;
+        while (layer_next_message(&m)) got.push_back(m);
+        return got;
+    }
+
+    static SdlLayout window_layout() {
+        int w, h;
+        SDL_GetWindowSize(sdl_window, &w, &h);
+        return sdl_layout(w, h);
+    }
+
+    static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+    static SDL_Event motion(int32_t x, int32_t y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        return e;
+    }
+
+    // The window's pixels as the last paint left them, as 0xRRGGBB.
+    static std::vector<uint32_t> read_window(int *w, int *h) {
+        SDL_GetRendererOutputSize(sdl_renderer, w, h);
+        std::vector<uint32_t> pixels(size_t(*w) * *h);
+        EXPECT_EQ(SDL_RenderReadPixels(sdl_renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
+                                       *w * 4),
+                  0)
+            << SDL_GetError();
+        for (uint32_t &p : pixels) p &= 0xFFFFFF;
+        return pixels;
+    }
+};
+
+TEST_F(SdlWindow, StartUpMakesTheWindowAndThePages) {
+    EXPECT_STREQ(SDL_GetWindowTitle(sdl_window), "Maze Walk");
+    EXPECT_TRUE(SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_RESIZABLE);
+    SDL_Rect usable;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    int32_t z = sdl_initial_zoom(usable.w, usable.h);
+    int w, h;
+    SDL_GetWindowSize(sdl_window, &w, &h);
+    EXPECT_EQ(w, z * SCREEN_W);
+    EXPECT_EQ(h, z * SCREEN_H);
+
+    ASSERT_NE(pages[0], nullptr);
+    ASSERT_NE(pages[1], nullptr);
+    EXPECT_NE(pages[0], pages[1]);
+    for (int32_t p = 0; p < 2; p++) {
+        int32_t non_zero = 0;
+        for (int32_t i = 0; i < PAGE_BYTES; i++) non_zero += pages[p][i] != 0;
+        EXPECT_EQ(non_zero, 0) << "page " << p << " starts black";
+    }
+    EXPECT_EQ(row_order, -1);
+    EXPECT_EQ(palettized, 1);
+    EXPECT_EQ(zoom, 1) << "the layer converts pointer positions itself";
+    // The probe leaves the device closed: 1, or the error code when there is no device.
+    EXPECT_NE(sound_state, 0);
+
+    layer_hide_pointer();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+}
+
+TEST_F(SdlWindow, ARepaintRequestEndsTheNextDrainWithAPaint) {
+    drain(); // whatever the window's opening left pending
+    EXPECT_TRUE(drain().empty()) << "no request, no paint";
+
+    SdlLayout layout = window_layout();
+    push(motion(layout.x + layout.zoom * 40 + layout.zoom - 1, layout.y + layout.zoom * 30));
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_5;
+    key.key.keysym.sym = '5';
+    push(key);
+    layer_request_repaint();
+    layer_request_repaint(); // one paint however many requests
+
+    std::vector<WindowMessage> got = drain();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].number, MSG_MOUSEMOVE);
+    EXPECT_EQ(got[0].lparam, 30u << 16 | 40u) << "virtual-screen coordinates";
+    EXPECT_EQ(got[1].number, MSG_KEYDOWN);
+    EXPECT_EQ(got[1].wparam, uint32_t('5'));
+    EXPECT_EQ(got[2].number, MSG_PAINT);
+    EXPECT_LE(got[2].time, SDL_GetTicks());
+    EXPECT_TRUE(drain().empty());
+}
+
+TEST_F(SdlWindow, PaintShowsTheShowPageThroughTheDisplayPalette) {
+    for (int32_t i = 0; i < 256 * 3; i++) palette_shadow[i] = 0;
+    palette_shadow[1 * 3 + 0] = 0xFF00; // entry 1 red
+    palette_shadow[2 * 3 + 2] = 0x80FF; // entry 2 half blue
+    layer_send_palette(1, 2);
+
+    uint8_t *show = pages[show_index];
+    uint8_t *other = pages[1 - show_index];
+    std::memset(show, 1, PAGE_BYTES);
+    std::memset(other, 2, PAGE_BYTES);
+    show[row_offset(0) + 0] = 255;
+    show[row_offset(SCREEN_H - 1) + SCREEN_W - 1] = 2;
+
+    drain();
+    layer_request_repaint();
+    for (const WindowMessage &m : drain())
+        if (m.number == MSG_PAINT) layer_pass_message(&m);
+
+    int w, h;
+    std::vector<uint32_t> got = read_window(&w, &h);
+    SdlLayout l = sdl_layout(w, h);
+    auto at = [&](int32_t x, int32_t y) { return got[size_t(y) * w + x]; };
+    int32_t z = l.zoom;
+    EXPECT_EQ(at(l.x, l.y), 0xFFFFFFu) << "index 255 is white";
+    EXPECT_EQ(at(l.x + z - 1, l.y + z - 1), 0xFFFFFFu) << "the whole zoomed pixel";
+    EXPECT_EQ(at(l.x + z, l.y), 0xFF0000u) << "index 1 as sent";
+    EXPECT_EQ(at(l.x + z * SCREEN_W - 1, l.y + z * SCREEN_H - 1), 0x000080u);
+    EXPECT_EQ(at(l.x + z * SCREEN_W - 1 - z, l.y + z * SCREEN_H - 1), 0xFF0000u);
+
+    // A palette change shows at the next paint, with nothing redrawn in the page.
+    palette_shadow[1 * 3 + 1] = 0xFF00;
+    layer_send_palette(1, 1);
+    layer_request_repaint();
+    for (const WindowMessage &m : drain())
+        if (m.number == MSG_PAINT) layer_pass_message(&m);
+    got = read_window(&w, &h);
+    EXPECT_EQ(at(l.x + z, l.y), 0xFFFF00u);
+}
+
+TEST_F(SdlWindow, AResizedWindowKeepsAWholeZoomWithBlackBorders) {
+    drain();
+    SDL_SetWindowSize(sdl_window, 3 * SCREEN_W + 30, 2 * SCREEN_H + 11);
+    std::memset(pages[show_index], 255, PAGE_BYTES);
+    // The size change asks for a paint by itself, as an exposure does.
+    for (const WindowMessage &m : drain())
+        if (m.number == MSG_PAINT) layer_pass_message(&m);
+
+    int w, h;
+    std::vector<uint32_t> got = read_window(&w, &h);
+    ASSERT_EQ(w, 3 * SCREEN_W + 30);
+    ASSERT_EQ(h, 2 * SCREEN_H + 11);
+    // Zoom 2, centred: (W + 30) / 2 columns of border on the left, 5 rows on top.
+    const int32_t left = (SCREEN_W + 30) / 2, top = 5;
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < h; y++)
+        for (int32_t x = 0; x < w; x++) {
+            bool inside =
+                x >= left && x < left + 2 * SCREEN_W && y >= top && y < top + 2 * SCREEN_H;
+            wrong += got[size_t(y) * w + x] != (inside ? 0xFFFFFFu : 0u);
+        }
+    EXPECT_EQ(wrong, 0);
+
+    // Pointer positions follow the new layout.
+    push(motion(left + 2 * 7 + 1, top + 2 * 9));
+    std::vector<WindowMessage> msgs = drain();
+    ASSERT_FALSE(msgs.empty());
+    EXPECT_EQ(msgs[0].number, MSG_MOUSEMOVE);
+    EXPECT_EQ(msgs[0].lparam, 9u << 16 | 7u);
+}
+
+TEST_F(SdlWindow, TheUsersCloseShutsDownAndReturnsToTheEntry) {
+    cursor_sprite = sprite_new(&cursor_sprite);
+    cursor_save = sprite_new(&cursor_save);
+    ASSERT_NE(cursor_sprite, nullptr);
+    drain();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    WindowMessage m;
+    ASSERT_EQ(layer_next_message(&m), 1);
+    ASSERT_EQ(m.number, MSG_CLOSE);
+    EXPECT_EQ(dispatch_input(&m), 0) << "the kernel leaves the close to the layer";
+    EXPECT_THROW(layer_pass_message(&m), SdlShutDown);
+    EXPECT_EQ(cursor_sprite, nullptr);
+    EXPECT_EQ(cursor_save, nullptr);
+    EXPECT_EQ(sdl_window, nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_NE(sound_state, 0) << "the device is closed again";
+}
+
+TEST_F(SdlWindow, CloseWindowShutsDownToo) {
+    EXPECT_THROW(close_window(), SdlShutDown);
+    EXPECT_EQ(sdl_window, nullptr);
+    EXPECT_EQ(sdl_renderer, nullptr);
+}
+
+TEST(SdlStart, WithoutADisplayOneLineOnStandardError) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "no-such-driver");
+    ::testing::internal::CaptureStderr();
+    int opened = sdl_open();
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(said.rfind("mazewalk: cannot open a display", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(sdl_window, nullptr);
+}
+
+} // namespace
