@@ -1,0 +1,25 @@
+// memory.cpp -- memory blocks over the layer's allocator, and the overlap-safe copy
+#include <cstring>
+
+#include "kernel/kernel.h"
+#include "kernel/layer.h"
+
+void *mem_alloc(int32_t size) {
+    if (size < 0) return nullptr;
+    return layer_mem_alloc(uint32_t(size));
+}
+
+void mem_release(void **block) {
+    if (block == nullptr) return;
+    if (*block != nullptr) layer_mem_free(*block);
+    *block = nullptr;
+}
+
+void mem_copy(const void *source, void *destination, int32_t count) {
+    // memmove picks the copy direction that is correct for overlapping areas.
+    if (count > 0) std::memmove(destination, source, size_t(count));
+}
+
+int32_t mem_free_space() {
+    return layer_mem_free_space();
+}
