@@ -112,7 +112,13 @@ TEST_P(Cursor, PointerMovingDuringTheDrainRestoresTheOldPlace) {
     // The frame was composited before the move arrived; the background went back there.
     EXPECT_EQ(frame(), composite(picture, old_x, old_y));
     EXPECT_EQ(shown_screen(), picture);
+    // The same inside refresh_page, with the next move.
+    headless_post(headless_presentations, MSG_MOUSEMOVE, 0, (70u << 16) | 90u);
     refresh_page();
     EXPECT_EQ(frame(), composite(picture, nint(new_x), nint(new_y)));
+    EXPECT_EQ(shown_screen(), picture);
+    EXPECT_EQ(cursor_x, 90);
+    refresh_page();
+    EXPECT_EQ(frame(), composite(picture, 90, 70));
     EXPECT_EQ(shown_screen(), picture);
 }

@@ -146,15 +146,21 @@ TEST_P(Draw, FillPolygonReachesEveryRow) {
 }
 
 TEST_P(Draw, FillPolygonStartsFromAnEmptySpanTable) {
-    // A one-point outline leaves its row open; the next fill must not close it.
-    const nint dot[] = {5, 5, 5, 5};
-    fill_polygon(2, dot, 9);
-    EXPECT_EQ(span_table[5], 5);
-    const nint other[] = {40, 5, 40, 5};
-    fill_polygon(2, other, 9);
-    EXPECT_EQ(pixels_not(0), screen_order({{5, 5}, {40, 5}}));
+    // A one-point outline leaves its row open; the next fill must not close it. The first and
+    // the last row of the page are tried, so the whole table is known to be reset.
+    for (const int row : {5, SCREEN_H - 1}) {
+        SCOPED_TRACE(row);
+        clear_page();
+        const nint dot[] = {5, row, 5, row};
+        fill_polygon(2, dot, 9);
+        EXPECT_EQ(span_table[row], 5);
+        const nint other[] = {40, row, 40, row};
+        fill_polygon(2, other, 9);
+        EXPECT_EQ(pixels_not(0), screen_order({{5, row}, {40, row}}));
+    }
     // Fewer than two points draw nothing.
     clear_page();
+    const nint dot[] = {5, 5};
     fill_polygon(1, dot, 9);
     EXPECT_TRUE(pixels_not(0).empty());
 }
