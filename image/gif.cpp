@@ -178,7 +178,9 @@ static nint decode_raster() {
     uint8_t *const block = gif_block;
     uint8_t *const end = gif_output_end;
 
-    int32_t code = read_code();
+    // The stream starts as if after a clear code, whether or not its first code is one: the
+    // first pixel code defines nothing.
+    int32_t code = clear_code;
     while (code != end_code && code != NO_CODE) {
         if (code == clear_code) {
             reset_code_width();

@@ -1,0 +1,495 @@
+// gif_test.cpp -- gif_load: decoding, messages, interlace, string limits and hostile files
+#include <cstring>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "kernel/headless/headless.h"
+#include "tests/image/gif_fixture.h"
+
+namespace {
+
+Bytes noise_pixels(int count, int colours, uint32_t seed) {
+    Lcg random(seed);
+    Bytes p = Bytes(size_t(count));
+    // Runs of 1..4 equal pixels: strings of every length appear.
+    for (size_t i = 0; i < p.size();) {
+        uint8_t v = uint8_t(random.next() % uint32_t(colours));
+        for (uint32_t run = 1 + random.next() % 4; run > 0 && i < p.size(); run--) p[i++] = v;
+    }
+    return p;
+}
+
+Bytes concat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes &b : parts) out.insert(out.end(), b.begin(), b.end());
+    return out;
+}
+
+} // namespace
+
+TEST(GifLoad, DecodesImagesOfEveryDepthAndCodeSize) {
+    // (width, height, colours, minimum code size): code sizes below, at and above the depth.
+    struct Case {
+        int width, height, colours, code_size;
+    };
+    const Case cases[] = {{16, 16, 2, 2},   {7, 5, 4, 2},     {33, 9, 16, 4},
+                          {64, 64, 256, 8}, {300, 7, 256, 8}, {50, 40, 256, 4},
+                          {20, 20, 16, 11}, {1, 1, 2, 2},     {128, 128, 2, 7}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " colours " << c.colours
+                                        << " code size " << c.code_size);
+        // Pixel values fit the code size (codes below the clear code are pixels).
+        int values = std::min(c.colours, 1 << c.code_size);
+        Bytes pixels =
+            noise_pixels(c.width * c.height, values, uint32_t(c.width * 31 + c.code_size));
+        Decoded d = decode_bytes(make_gif(c.width, c.height, c.colours, pixels, c.code_size));
+        ASSERT_TRUE(d.ok) << d.message;
+        EXPECT_EQ(d.message, "done.");
+        EXPECT_EQ(d.width, c.width);
+        EXPECT_EQ(d.height, c.height);
+        EXPECT_EQ(d.pixels, pixels);
+        // The table's entries, and nothing after them, are copied into the palette.
+        for (int k = 0; k < c.colours; k++) {
+            EXPECT_EQ(d.palette[3 * k], uint8_t(k));
+            EXPECT_EQ(d.palette[3 * k + 1], uint8_t(255 - k));
+            EXPECT_EQ(d.palette[3 * k + 2], uint8_t(k * 7));
+        }
+        for (int i = 3 * c.colours; i < 768; i++)
+            ASSERT_EQ(d.palette[i], 0xAA) << "palette byte " << i;
+    }
+}
+
+TEST(GifLoad, StreamsWithoutClearsAndPastAFullTable) {
+    // Without a clear the table fills at 4096 codes; later codes define nothing and the
+    // decode goes on with 12-bit codes.
+    Bytes pixels = noise_pixels(200 * 150, 256, 7);
+    EncodeOptions no_clear;
+    no_clear.clear_when_full = false;
+    std::vector<int> codes = lzw_codes(pixels, 8, no_clear);
+    ASSERT_GT(codes.size(), 4096u * 2);
+    Decoded d = decode_bytes(make_gif_codes(200, 150, 256, codes, 8));
+    ASSERT_TRUE(d.ok) << d.message;
+    EXPECT_EQ(d.pixels, pixels);
+
+    // The leading clear is optional, and a stream that ends without an end code (or whose
+    // data runs out) still gives its pixels, the rest of the block 0.
+    std::vector<int> headless_codes(codes.begin() + 1, codes.end() - 1);
+    d = decode_bytes(make_gif_codes(200, 150, 256, headless_codes, 8));
+    ASSERT_TRUE(d.ok) << d.message;
+    EXPECT_EQ(d.pixels, pixels);
+    EXPECT_EQ(d.message, "done.");
+
+    std::vector<int> half(codes.begin(), codes.begin() + long(codes.size() / 2));
+    d = decode_bytes(make_gif_codes(200, 150, 256, half, 8));
+    ASSERT_TRUE(d.ok) << d.message;
+    size_t written = 0;
+    while (written < pixels.size() && d.pixels[written] == pixels[written]) written++;
+    EXPECT_GT(written, pixels.size() / 4);
+    for (size_t i = written; i < d.pixels.size(); i++) ASSERT_EQ(d.pixels[i], 0) << "pixel " << i;
+}
+
+TEST(GifLoad, MidStreamClearsResetTheCodeWidth) {
+    // A clear after every 700 pixels (code widths up to 10 bits) and double clears.
+    Bytes pixels = noise_pixels(64 * 64, 256, 3);
+    std::vector<int> codes;
+    for (size_t start = 0; start < pixels.size(); start += 700) {
+        Bytes part(pixels.begin() + long(start),
+                   pixels.begin() + long(std::min(pixels.size(), start + 700)));
+        EncodeOptions o;
+        o.end_code = false;
+        std::vector<int> c = lzw_codes(part, 8, o);
+        codes.push_back(256); // a second clear before each part
+        codes.insert(codes.end(), c.begin(), c.end());
+    }
+    codes.push_back(257);
+    Decoded d = decode_bytes(make_gif_codes(64, 64, 256, codes, 8));
+    ASSERT_TRUE(d.ok) << d.message;
+    EXPECT_EQ(d.pixels, pixels);
+}
+
+TEST(GifLoad, CodeEqualToTheNextFreeCode) {
+    // Code size 2: clear 4, end 5, first free 6. "1, 6" is 1 then 1 1 (6 is being defined);
+    // "7" is then 1 1 1: the previous string and its own first pixel.
+    Decoded d = decode_bytes(make_gif_codes(6, 1, 4, {4, 1, 6, 7, 5}, 2));
+    ASSERT_TRUE(d.ok) << d.message;
+    EXPECT_EQ(d.pixels, (Bytes{1, 1, 1, 1, 1, 1}));
+}
+
+TEST(GifLoad, PixelsStayBelowTheColourCount) {
+    // Two colours, code size 3: codes 2..7 lie between the colour count and the clear code;
+    // they give code & 1. With code size 2 and 16 colours the codes 6.. are table codes.
+    Decoded d = decode_bytes(make_gif_codes(8, 1, 2, {8, 0, 1, 2, 3, 4, 5, 6, 7, 9}, 3));
+    ASSERT_TRUE(d.ok) << d.message;
+    EXPECT_EQ(d.pixels, (Bytes{0, 1, 0, 1, 0, 1, 0, 1}));
+
+    Bytes pixels{3, 3, 3, 2, 1, 0, 3, 3, 3, 3};
+    d = decode_bytes(make_gif(10, 1, 16, pixels, 2));
+    ASSERT_TRUE(d.ok) << d.message;
+    EXPECT_EQ(d.pixels, pixels);
+}
+
+TEST(GifLoad, InterlacedRowsGoWhereTheirPassPutsThem) {
+    // Row r of the stream (in arrival order) is filled with r + 1; expected_rows[h] lists,
+    // for each image row, which arrival it holds.
+    struct Case {
+        int height;
+        std::vector<int> arrival_of_row;
+    };
+    const Case cases[] = {
+        {1, {0}},
+        {2, {0, 1}},
+        {3, {0, 2, 1}},
+        {4, {0, 2, 1, 3}},
+        {5, {0, 3, 2, 4, 1}},
+        {9, {0, 5, 3, 6, 2, 7, 4, 8, 1}},
+        {17, {0, 9, 5, 10, 3, 11, 6, 12, 1, 13, 7, 14, 4, 15, 8, 16, 2}},
+    };
+    const int width = 5;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "height " << c.height);
+        Bytes stream;
+        for (int r = 0; r < c.height; r++) stream.insert(stream.end(), width, uint8_t(r + 1));
+        Bytes file = make_gif_codes(width, c.height, 32, lzw_codes(stream, 5), 5, 0x40);
+        Decoded d = decode_bytes(file);
+        ASSERT_TRUE(d.ok) << d.message;
+        for (int row = 0; row < c.height; row++)
+            for (int x = 0; x < width; x++)
+                ASSERT_EQ(d.pixels[size_t(row) * width + x], c.arrival_of_row[size_t(row)] + 1)
+                    << "row " << row;
+    }
+}
+
+TEST(GifLoad, InterlacedPhotoMatchesItsProgressiveTwin) {
+    const int w = 37, h = 29;
+    Bytes pixels = noise_pixels(w * h, 64, 11);
+    Decoded d = decode_bytes(make_gif(w, h, 64, pixels, 6, true));
+    ASSERT_TRUE(d.ok) << d.message;
+    EXPECT_EQ(d.pixels, pixels);
+}
+
+// A solid picture makes strings of length 1, 2, 3, ...: 1027 x 513 pixels end on a string
+// of 1026 (the longest the output stack holds), one pixel row more needs 1027.
+TEST(GifLoad, OutputStackLimitOnLongStrings) {
+    for (bool interlaced : {false, true}) {
+        for (int extra : {0, 1}) {
+            SCOPED_TRACE(testing::Message()
+                         << "interlaced " << interlaced << " extra rows " << extra);
+            const int w = 1027, h = 513 + extra;
+            Bytes pixels(size_t(w) * h, 1);
+            EncodeOptions no_clear;
+            no_clear.clear_when_full = false;
+            Decoded d = decode_bytes(make_gif(w, h, 2, pixels, 2, interlaced, no_clear));
+            if (extra == 0) {
+                ASSERT_TRUE(d.ok) << d.message;
+                EXPECT_EQ(d.pixels, pixels);
+            } else {
+                EXPECT_FALSE(d.ok);
+                EXPECT_EQ(d.message, "Corrupt GIF file (OutCount)!");
+                EXPECT_EQ(d.width, w); // set before the failure
+            }
+        }
+    }
+}
+
+TEST(GifLoad, DamagedStreamsDecodeTheSameAfterAnotherFile) {
+    // Codes far above the next free code become previous codes whose table entries this
+    // file never defined: they must read as cleared, not as what the file before left there.
+    std::vector<int> codes{256, 7, 440, 300, 500, 9, 257};
+    Bytes damaged = make_gif_codes(16, 1, 256, codes, 8);
+    Decoded fresh = decode_bytes(damaged);
+    decode_bytes(make_gif(100, 100, 256, noise_pixels(10000, 256, 5), 8));
+    Decoded after = decode_bytes(damaged);
+    EXPECT_EQ(fresh.ok, after.ok);
+    EXPECT_EQ(fresh.pixels, after.pixels);
+    EXPECT_EQ(fresh.message, after.message);
+}
+
+// The copying path for progressive images and the table walk (taken for every interlaced
+// image) must agree on any stream, valid or not: the same file with the interlace bit set,
+// its rows put back in stream order, gives the same pixels and the same verdict.
+TEST(GifLoad, CopyingAndTableWalkAgreeOnArbitraryStreams) {
+    Lcg random(2024);
+    for (int trial = 0; trial < 400; trial++) {
+        int code_size = 2 + int(random.next() % 7);
+        int colours = 1 << (1 + random.next() % 8);
+        int w = 1 + int(random.next() % 40), h = 1 + int(random.next() % 40);
+        Bytes data;
+        if (trial % 2 == 0) {
+            // Random bits.
+            data.resize(1 + random.next() % 600);
+            for (uint8_t &b : data) b = uint8_t(random.next());
+        } else {
+            // A valid stream with a few codes replaced by random ones.
+            Bytes pixels = noise_pixels(w * h, std::min(colours, 1 << code_size), random.next());
+            std::vector<int> codes = lzw_codes(pixels, code_size);
+            for (int k = 0; k < 3; k++)
+                codes[random.next() % codes.size()] = int(random.next() % 4096);
+            data = pack_codes(codes, code_size);
+        }
+        Bytes head = concat({gif_header(w, h, colours)});
+        Bytes raster = sub_blocks(data);
+        Bytes progressive = concat({head, image_descriptor(w, h, 0, code_size), raster});
+        Bytes interlaced = concat({head, image_descriptor(w, h, 0x40, code_size), raster});
+        Decoded a = decode_bytes(progressive), b = decode_bytes(interlaced);
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+        ASSERT_EQ(a.ok, b.ok) << a.message << " / " << b.message;
+        if (a.ok)
+            ASSERT_EQ(a.pixels, interlace_rows(b.pixels, w, h));
+        else
+            ASSERT_EQ(a.message, b.message);
+    }
+}
+
+namespace {
+
+// A valid 4 x 4 file with a 4-entry table: header 13, table 12, separator at 25,
+// descriptor 26..34, code size 35, raster sub-blocks from 36, terminator, trailer.
+Bytes small_gif() {
+    Bytes pixels{0, 1, 2, 3, 3, 2, 1, 0, 0, 0, 1, 1, 2, 2, 3, 3};
+    return make_gif(4, 4, 4, pixels, 2);
+}
+
+struct Hostile {
+    const char *name;
+    std::function<Bytes()> make;
+    bool ok;
+    const char *message;
+    int32_t width, height; // expected out values (-1: untouched)
+};
+
+Bytes with_byte(Bytes b, size_t at, uint8_t value) {
+    b[at] = value;
+    return b;
+}
+
+Bytes truncated(Bytes b, size_t length) {
+    b.resize(length);
+    return b;
+}
+
+// A separator after `junk` bytes of padding following the table.
+Bytes separator_after(int junk) {
+    Bytes b = gif_header(2, 1, 2);
+    b.insert(b.end(), size_t(junk), uint8_t('x'));
+    Bytes rest = concat({image_descriptor(2, 1, 0, 2), sub_blocks(pack_codes({4, 1, 0, 5}, 2))});
+    return concat({b, rest});
+}
+
+Bytes with_code_size(int code_size) {
+    Bytes b = concat({gif_header(2, 1, 2), image_descriptor(2, 1, 0, code_size)});
+    return concat({b, sub_blocks(Bytes{0, 0, 0, 0}), Bytes{';'}});
+}
+
+} // namespace
+
+TEST(GifLoad, HostileFiles) {
+    const Bytes good = small_gif();
+    const size_t raster = 36; // first sub-block length byte
+    const Hostile cases[] = {
+        {"empty file", [] { return Bytes{}; }, false, nullptr, -1, -1},
+        {"GIF89a signature", [&] { return with_byte(good, 4, '9'); }, false,
+         "not a GIF file (GIF87a)", -1, -1},
+        {"3 bytes", [&] { return truncated(good, 3); }, false, "not a GIF file (GIF87a)", -1, -1},
+        {"signature only", [&] { return truncated(good, 6); }, false,
+         "corrupt GIF file (bad screen descriptor)", -1, -1},
+        {"cut in the screen descriptor", [&] { return truncated(good, 12); }, false,
+         "corrupt GIF file (bad screen descriptor)", -1, -1},
+        {"reserved byte set", [&] { return with_byte(good, 12, 1); }, false,
+         "corrupt GIF file (bad screen descriptor)", -1, -1},
+        {"cut in the colour table", [&] { return truncated(good, 20); }, false,
+         "corrupt GIF file (no image separator)", -1, -1},
+        {"cut after the colour table", [&] { return truncated(good, 25); }, false,
+         "corrupt GIF file (no image separator)", -1, -1},
+        {"cut after the separator", [&] { return truncated(good, 26); }, false,
+         "corrupt GIF file (unblock)", -1, -1},
+        {"cut in the descriptor", [&] { return truncated(good, 33); }, false,
+         "corrupt GIF file (unblock)", -1, -1},
+        {"cut before the code size", [&] { return truncated(good, 35); }, false,
+         "corrupt GIF file (unblock)", 4, 4},
+        {"cut before the first sub-block", [&] { return truncated(good, raster); }, false,
+         "corrupt GIF file (unblock)", 4, 4},
+        {"cut in a sub-block", [&] { return truncated(good, raster + 3); }, false,
+         "corrupt GIF file (unblock)", 4, 4},
+        {"no terminator", [&] { return truncated(good, good.size() - 2); }, false,
+         "corrupt GIF file (unblock)", 4, 4},
+        {"no trailer", [&] { return truncated(good, good.size() - 1); }, true, "done.", 4, 4},
+        {"sub-block longer than the file", [&] { return with_byte(good, raster, 200); }, false,
+         "corrupt GIF file (unblock)", 4, 4},
+        {"separator at the 100th byte", [] { return separator_after(99); }, true, "done.", 2, 1},
+        {"separator at the 101st byte", [] { return separator_after(100); }, false,
+         "corrupt GIF file (no image separator)", -1, -1},
+        {"only junk after the table",
+         [] {
+             return concat({gif_header(2, 1, 2), Bytes(300, 'x')});
+         },
+         false, "corrupt GIF file (no image separator)", -1, -1},
+        {"code size 0", [] { return with_code_size(0); }, true, "done.", 2, 1},
+        {"code size 1", [] { return with_code_size(1); }, true, "done.", 2, 1},
+        {"code size 11", [] { return with_code_size(11); }, true, "done.", 2, 1},
+        {"code size 12", [] { return with_code_size(12); }, false,
+         "corrupt GIF file (bad code size)", 2, 1},
+        {"code size 255", [] { return with_code_size(255); }, false,
+         "corrupt GIF file (bad code size)", 2, 1},
+        {"65535 x 65535",
+         [] {
+             return make_gif_codes(65535, 65535, 2, {4, 1, 5}, 2);
+         },
+         false, "not enough memory", 65535, 65535},
+        {"65535 x 32769, just over 2^31 - 1 bytes",
+         [] {
+             return make_gif_codes(65535, 32769, 2, {4, 1, 5}, 2);
+         },
+         false, "not enough memory", 65535, 32769},
+        {"65535 x 1 with one pixel",
+         [] {
+             return make_gif_codes(65535, 1, 2, {4, 1, 5}, 2);
+         },
+         true, "done.", 65535, 1},
+        {"dictionary cycle",
+         // 7 above the next free code 6 becomes the previous code, so code 7 is then defined
+         // with itself as prefix; decoding it loops until the stack is full.
+         [] {
+             return make_gif_codes(4, 1, 4, {4, 0, 7, 1, 7, 5}, 2);
+         },
+         false, "Corrupt GIF file (OutCount)!", 4, 1},
+        {"extra pixels",
+         [] {
+             return make_gif(2, 2, 4, Bytes{0, 1, 2, 3, 3, 3, 3, 3, 1}, 2);
+         },
+         true, "done.", 2, 2},
+        {"clear, then end",
+         [] {
+             return make_gif_codes(2, 1, 4, {4, 5, 1, 1}, 2);
+         },
+         true, "done.", 2, 1},
+    };
+    for (const Hostile &c : cases) {
+        SCOPED_TRACE(c.name);
+        Decoded d = decode_bytes(c.make());
+        EXPECT_EQ(d.ok, c.ok);
+        if (c.message) {
+            EXPECT_EQ(d.message, c.message);
+        }
+        EXPECT_EQ(d.width, c.width);
+        EXPECT_EQ(d.height, c.height);
+    }
+}
+
+TEST(GifLoad, EveryTruncationFailsCleanly) {
+    // Any prefix of a file is rejected until the terminator is in; with it the image decodes.
+    const Bytes good = small_gif();
+    const Decoded whole = decode_bytes(good);
+    ASSERT_TRUE(whole.ok);
+    for (size_t n = 0; n < good.size(); n++) {
+        SCOPED_TRACE(testing::Message() << n << " of " << good.size() << " bytes");
+        Decoded d = decode_bytes(truncated(good, n));
+        if (n < good.size() - 1) {
+            EXPECT_FALSE(d.ok);
+        } else {
+            ASSERT_TRUE(d.ok);
+            EXPECT_EQ(d.pixels, whole.pixels);
+        }
+    }
+}
+
+TEST(GifLoad, ExtraPixelsAreDroppedAndMissingOnesAreZero) {
+    Decoded d = decode_bytes(make_gif(2, 2, 4, Bytes{0, 1, 2, 3, 3, 3, 3, 3, 1}, 2));
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.pixels, (Bytes{0, 1, 2, 3}));
+    d = decode_bytes(make_gif(3, 3, 4, Bytes{1, 2, 3, 1}, 2));
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.pixels, (Bytes{1, 2, 3, 1, 0, 0, 0, 0, 0}));
+    // The same with interlace: rows the stream never reaches stay 0.
+    d = decode_bytes(make_gif_codes(2, 4, 4, {4, 1, 1, 2, 5}, 2, 0x40));
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.pixels, (Bytes{1, 1, 0, 0, 2, 0, 0, 0}));
+}
+
+TEST(GifLoad, LocalColourTableIsSkipped) {
+    Bytes pixels{1, 0, 1, 1};
+    Bytes b = gif_header(2, 2, 2);
+    Bytes descriptor = image_descriptor(2, 2, 0x80, 2);
+    descriptor.pop_back(); // the code size follows the local table
+    Bytes local{9, 9, 9, 8, 8, 8};
+    Bytes rest = concat({Bytes{2}, sub_blocks(pack_codes(lzw_codes(pixels, 2), 2)), Bytes{';'}});
+    Decoded d = decode_bytes(concat({b, descriptor, local, rest}));
+    ASSERT_TRUE(d.ok) << d.message;
+    EXPECT_EQ(d.pixels, pixels);
+    EXPECT_EQ(d.palette[3], 1); // the global table's entry 1
+}
+
+TEST(GifLoad, NoGlobalTableLeavesThePaletteAlone) {
+    Bytes b = gif_header(2, 1, 0);
+    b[10] = 0x01; // no table, 2 bits per pixel
+    Bytes file = concat({b, image_descriptor(2, 1, 0, 2), sub_blocks(pack_codes({4, 3, 2, 5}, 2))});
+    Decoded d = decode_bytes(file);
+    ASSERT_TRUE(d.ok) << d.message;
+    EXPECT_EQ(d.pixels, (Bytes{3, 2}));
+    for (int i = 0; i < 768; i++) ASSERT_EQ(d.palette[i], 0xAA);
+}
+
+TEST(GifLoad, MissingFile) {
+    uint8_t palette[768];
+    int32_t w = -1, h = -1;
+    EXPECT_EQ(gif_load("no/such/file.gif", palette, &w, &h, 0), nullptr);
+    EXPECT_EQ(w, -1);
+    EXPECT_EQ(h, -1);
+}
+
+namespace {
+
+// The console lines of a verbose gif_load, checked against the same lines printed directly:
+// the pages must match pixel for pixel and one presentation must follow each line.
+void expect_console_lines(const Bytes &file, std::vector<const char *> lines) {
+    clear_page();
+    int32_t frames_before = frame_count;
+    Decoded d = decode_bytes(file, 1);
+    EXPECT_EQ(frame_count - frames_before, int32_t(lines.size()));
+    std::vector<uint8_t> printed(draw_page, draw_page + page_size);
+    clear_page();
+    for (const char *line : lines) {
+        console_print(line);
+        refresh_page();
+    }
+    EXPECT_TRUE(std::equal(printed.begin(), printed.end(), draw_page));
+    EXPECT_EQ(d.message, lines.back());
+}
+
+} // namespace
+
+TEST(GifLoad, VerboseMessagesInOrder) {
+    headless_open(HeadlessOptions{});
+    screen_init();
+    expect_console_lines(small_gif(), {"Decompressing...", "done."});
+
+    Bytes interlaced_no_table = gif_header(2, 1, 0);
+    interlaced_no_table = concat({interlaced_no_table, image_descriptor(2, 1, 0x40, 2),
+                                  sub_blocks(pack_codes({4, 1, 1, 5}, 2))});
+    expect_console_lines(interlaced_no_table,
+                         {"  warning!  no colortable in this file.  Winging it.",
+                          "Interlaced image", "Decompressing...", "done."});
+
+    expect_console_lines(with_byte(small_gif(), 4, '9'), {"not a GIF file (GIF87a)"});
+    expect_console_lines(make_gif_codes(4, 1, 4, {4, 0, 7, 1, 7, 5}, 2),
+                         {"Decompressing...", "Corrupt GIF file (OutCount)!"});
+}
+
+class GifLoadQuiet : public testing::TestWithParam<int32_t> {};
+
+TEST_P(GifLoadQuiet, WritesNothing) {
+    HeadlessOptions options;
+    options.row_order = GetParam();
+    headless_open(options);
+    screen_init();
+    clear_page();
+    std::vector<uint8_t> before(draw_page, draw_page + page_size);
+    int32_t frames = frame_count;
+    decode_bytes(small_gif());
+    decode_bytes(with_byte(small_gif(), 12, 1));
+    EXPECT_EQ(frame_count, frames);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), draw_page));
+    EXPECT_EQ(console_y, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(RowOrders, GifLoadQuiet, testing::Values(-1, 1));
