@@ -2,6 +2,7 @@
 // frames in screen order, the tick, the display palette, closing and the shut-down
 #include <vector>
 
+#include "kernel/layer.h"
 #include "tests/io/io_test.h"
 
 // What the frame sink saw at each paint.
@@ -118,6 +119,12 @@ TEST(Headless, DisplayTakesTheHighBytesOfEntries1To254) {
         EXPECT_EQ(headless_display[c], 0);
         EXPECT_EQ(headless_display[255 * 3 + c], 255);
     }
+    // Even asked directly, the layer keeps 0 black and 255 white.
+    palette_shadow[0] = palette_shadow[255 * 3] = 0x8000;
+    layer_send_palette(0, 256);
+    EXPECT_EQ(headless_display[0], 0);
+    EXPECT_EQ(headless_display[255 * 3], 255);
+    EXPECT_EQ(headless_display[254 * 3], 0x80);
 }
 
 TEST(Headless, DisplayWithoutPaletteKeepsTheSystemColours) {

@@ -46,7 +46,8 @@ TEST(Timing, WaitPresentsAtLeastOnceUntilTheTimeHasPassed) {
     struct Case {
         uint32_t start, ms;
     };
-    const Case cases[] = {{0, 0}, {0, 1}, {0, 16}, {0, 17}, {0, 40}, {0xFFFFFFF8u, 40}, {5, 100}};
+    const Case cases[] = {
+        {0, 0}, {0, 1}, {0, 16}, {0, 17}, {0, 40}, {0xFFFFFFF8u, 40}, {0xFFFFFFECu, 40}, {5, 100}};
     for (const Case &c : cases) {
         headless_tick = c.start;
         const int32_t before = headless_presentations;
