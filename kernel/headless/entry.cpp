@@ -19,10 +19,9 @@ static constexpr uint32_t PROBE_RATE = 11025;
 
 void headless_shut_down() {
     sound_stop();
-    // Probe the device as at start-up: open and close it again.
+    // Probe the device: open it and close it again; a failed open leaves its code.
     sound_state = layer_sound_open(PROBE_RATE);
     if (sound_state == 0) {
-        layer_sound_reset();
         layer_sound_close();
         sound_state = 1;
     }

@@ -48,7 +48,9 @@ extern uint8_t headless_display[256 * 3];
 
 // Runs app(argc, argv) as the program between the window's opening and its closing. Returns
 // the exit code: 0 after the shut-down (the window was closed at a drain or by close_window),
-// or app's own result if it returns on its own.
+// or app's own result if it returns on its own. The shut-down has nowhere to return to outside
+// this call: a window closed without headless_enter around it ends the process
+// (std::terminate).
 int headless_enter(int (*app)(int, char **), int argc, char **argv);
 extern int32_t headless_shut_down_count; // how many times the shut-down ran
 
