@@ -1,1 +1,194 @@
-// placeholder
+// runner_test.cpp -- the mazewalk-headless program: options, scripts, frames, exit status
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/config.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class Runner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("mazewalk-runner-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy_file(DEFAULT_PICTURE, dir / "image.mur");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the runner in the test's directory with `args`, the script (if any) written to
+    // script.txt first. Returns the exit status; stderr is kept in `errors`.
+    int run(const std::string &args, const std::string *script = nullptr) {
+        if (script != nullptr) {
+            std::ofstream(dir / "script.txt") << *script;
+        }
+        const std::string command =
+            "cd '" + dir.string() + "' && '" RUNNER "' " + args + " >/dev/null 2>stderr.txt";
+        const int status = std::system(command.c_str());
+        errors = read_file(dir / "stderr.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    int run_script(const std::string &script, const std::string &args = "") {
+        return run("--script script.txt " + args, &script);
+    }
+    std::vector<std::string> frame_files(const std::string &sub, const std::string &ext) {
+        std::vector<std::string> names;
+        if (!fs::exists(dir / sub)) return names;
+        for (const auto &e : fs::directory_iterator(dir / sub))
+            if (e.path().extension() == ext) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Pixel (x, y) of a PGM frame, after checking its header.
+    uint8_t pgm_pixel(const std::string &file, int x, int y) {
+        const std::string data = read_file(dir / file);
+        const std::string header =
+            "P5\n" + std::to_string(SCREEN_W) + " " + std::to_string(SCREEN_H) + "\n255\n";
+        EXPECT_EQ(data.substr(0, header.size()), header) << file;
+        EXPECT_EQ(data.size(), header.size() + size_t(PAGE_BYTES)) << file;
+        return uint8_t(data.at(header.size() + size_t(y) * SCREEN_W + size_t(x)));
+    }
+
+    fs::path dir;
+    std::string errors;
+};
+
+// The title is dismissed by the right button in batch 2; the walk ends after one frame.
+// (Without the last line the script's end would close the window in batch 2 itself.)
+const std::string quick = "frame 2\nrdown\nframe 10\n";
+
+TEST_F(Runner, WritesEveryFrameAsPgmAndPng) {
+    ASSERT_EQ(run_script(quick, "--frames out --png"), 0) << errors;
+    const std::vector<std::string> pgm = frame_files("out", ".pgm");
+    const std::vector<std::string> png = frame_files("out", ".png");
+    ASSERT_EQ(pgm.size(), 6u); // init, title, wait, cleared page, walk frame, final present
+    EXPECT_EQ(pgm.front(), "frame-000000.pgm");
+    EXPECT_EQ(pgm.back(), "frame-000005.pgm");
+    ASSERT_EQ(png.size(), 6u);
+    EXPECT_EQ(read_file(dir / "out" / png[4]).substr(0, 8), "\x89PNG\r\n\x1a\n");
+    // The title's left box, in colour 255, at its place.
+    EXPECT_EQ(pgm_pixel("out/frame-000001.pgm", 130, 100), 255);
+    EXPECT_EQ(pgm_pixel("out/frame-000001.pgm", 131, 101), 0);
+}
+
+TEST_F(Runner, FramesAreTopRowFirstInBothRowOrders) {
+    const std::string script = "frame 2\nmove 5 5\nldown\nframe\nlup\nmove 100 20\nframe 5\n";
+    ASSERT_EQ(run_script(script, "--frames top"), 0) << errors;
+    ASSERT_EQ(run_script(script, "--frames bottom --bottom-up"), 0) << errors;
+    const std::vector<std::string> top = frame_files("top", ".pgm");
+    ASSERT_EQ(top, frame_files("bottom", ".pgm"));
+    ASSERT_EQ(top.size(), 8u); // closed at the start of presentation 8
+    for (const std::string &f : top)
+        EXPECT_EQ(read_file(dir / "top" / f), read_file(dir / "bottom" / f)) << f;
+    // The title text is near the top of the frame.
+    EXPECT_EQ(pgm_pixel("top/frame-000001.pgm", 130, 100), 255);
+}
+
+// frame N is N frame lines; the end of the script and close both close the window, close at
+// its point in the batch; without a script the run closes after 100000 presentations.
+TEST_F(Runner, BatchesAndClosing) {
+    struct Case {
+        const char *script;
+        size_t frames;
+    };
+    const Case cases[] = {
+        {"frame 5\n", 5}, // presentations 0..4, closed at 5
+        {"frame\nframe\nframe\nframe\nframe\n", 5},
+        {"frame 3\n# a comment\n\n   \nframe 2 # more\nclose\nframe 10\n", 5},
+        {"close\n", 0},
+        {"frame 2\nrdown\nframe 50\n", 6}, // the demo ends on its own first
+    };
+    for (const Case &c : cases) {
+        fs::remove_all(dir / "f");
+        EXPECT_EQ(run_script(c.script, "--frames f"), 0) << c.script << errors;
+        EXPECT_EQ(frame_files("f", ".pgm").size(), c.frames) << c.script;
+    }
+}
+
+TEST_F(Runner, WithoutAScriptTheRunEndsAfter100000Presentations) {
+    EXPECT_EQ(run(""), 0) << errors;
+}
+
+// Key messages: keydown counts, an auto-repeat (bit 30 set) does not. On the map (left held)
+// the wall north of the start cell lies 64 >> scale rows above the centre.
+TEST_F(Runner, KeyRepeatIsIgnoredAndKeyDownSetsTheScale) {
+    const int cx = SCREEN_W / 2, cy = SCREEN_H / 2;
+    const std::string at = "move " + std::to_string(cx - 60) + " " + std::to_string(cy) + "\n";
+    const std::string script = "frame 2\n" + at + "ldown\nframe 2\nkeyrepeat 51\nframe 2\n" +
+                               "keydown 51\nframe 2\nkeyup 51\nframe 2\n";
+    ASSERT_EQ(run_script(script, "--frames f"), 0) << errors;
+    auto row_lit = [&](int k, int d) {
+        char name[40];
+        std::snprintf(name, sizeof name, "f/frame-%06d.pgm", k);
+        return pgm_pixel(name, cx - d / 2, cy - d) == 255;
+    };
+    // Batch 4 held the repeat, batch 6 the press, shown from frame 7 on.
+    EXPECT_TRUE(row_lit(5, 16));
+    EXPECT_TRUE(row_lit(6, 16));
+    EXPECT_TRUE(row_lit(7, 8));
+    EXPECT_FALSE(row_lit(7, 16));
+    EXPECT_TRUE(row_lit(9, 8));
+}
+
+// Script coordinates are window coordinates: with --zoom 2 they are halved, so a press near
+// the window's far corner lands inside the screen (and dismisses the title) only at zoom 2.
+TEST_F(Runner, ZoomHalvesScriptCoordinates) {
+    const std::string far = "frame 2\nmove " + std::to_string(2 * SCREEN_W - 20) + " " +
+                            std::to_string(2 * SCREEN_H - 20) + "\nrdown\nframe 10\n";
+    ASSERT_EQ(run_script(far, "--frames z2 --zoom 2"), 0) << errors;
+    EXPECT_EQ(frame_files("z2", ".pgm").size(), 6u);
+    ASSERT_EQ(run_script(far, "--frames z1"), 0) << errors;
+    EXPECT_EQ(frame_files("z1", ".pgm").size(), 12u); // still on the title when it closes
+}
+
+TEST_F(Runner, WordsAreTheDemosCommandLine) {
+    ASSERT_EQ(run_script(quick, "--frames a -- image.mur"), 0) << errors;
+    EXPECT_EQ(frame_files("a", ".pgm").size(), 6u);
+    ASSERT_EQ(run_script(quick, "--frames b nothing.mur"), 0) << errors;
+    EXPECT_EQ(frame_files("b", ".pgm").size(), 2u); // "can't find file", then the end
+    ASSERT_EQ(run_script(quick, "--frames c nothing.mur image.mur"), 0) << errors;
+    EXPECT_EQ(frame_files("c", ".pgm").size(), 6u); // two words: the defaults
+}
+
+TEST_F(Runner, UnusableOptionsAndBadScripts) {
+    struct Case {
+        std::string args, script, message;
+    };
+    const Case cases[] = {
+        {"--bogus", "", "unknown option"},
+        {"--zoom 3", "", "--zoom"},
+        {"--zoom", "", "needs a value"},
+        {"--png", "", "--png"},
+        {"--script missing.txt", "", "missing.txt"},
+        {"--script script.txt", "frame\nmove 1\n", "script.txt:2:"},
+        {"--script script.txt", "frame\n\nwalk 3\n", "script.txt:3:"},
+        {"--script script.txt", "key 256\n", "script.txt:1:"},
+        {"--script script.txt", "frame 0\n", "script.txt:1:"},
+        {"--script script.txt", "move 70000 1\n", "script.txt:1:"},
+        {"--script script.txt", "ldown now\n", "script.txt:1:"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(run(c.args, &c.script), 2) << c.args << " / " << c.script;
+        EXPECT_NE(errors.find(c.message), std::string::npos) << c.args << ": " << errors;
+    }
+}
+
+} // namespace
