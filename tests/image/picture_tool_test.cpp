@@ -1,0 +1,225 @@
+// picture_tool_test.cpp -- mazewalk-picture: conversions, output formats and errors
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+#include <sys/wait.h>
+
+#include "tests/image/gif_fixture.h"
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string error; // what the tool wrote on stderr
+};
+
+std::string quote(const std::string &s) {
+    return "'" + s + "'";
+}
+
+ToolRun run_tool(const std::vector<std::string> &args) {
+    std::string errors = testing::TempDir() + "mazewalk-tool-stderr.txt";
+    std::string command = quote(MAZEWALK_PICTURE_TOOL);
+    for (const std::string &a : args) command += " " + quote(a);
+    command += " 2>" + quote(errors);
+    int raw = std::system(command.c_str());
+    Bytes e = read_file(errors);
+    std::remove(errors.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string(e.begin(), e.end())};
+}
+
+std::string temp_path(const std::string &name) {
+    return testing::TempDir() + "mazewalk-" + name;
+}
+
+// A small photo-like RGB picture: smooth gradients in every channel.
+std::vector<uint8_t> photo_rgb(int w, int h) {
+    std::vector<uint8_t> rgb(size_t(w) * h * 3);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            uint8_t *p = &rgb[(size_t(y) * w + x) * 3];
+            p[0] = uint8_t(x * 255 / (w - 1));
+            p[1] = uint8_t(y * 255 / (h - 1));
+            p[2] = uint8_t(128 + 100 * std::sin(double(x + y) / 9.0));
+        }
+    return rgb;
+}
+
+struct Raw {
+    bool ok;
+    int32_t w = -1, h = -1;
+    Bytes pixels;
+    uint8_t palette[768];
+};
+
+Raw load_raw(const std::string &path) {
+    Raw r;
+    uint8_t *p = raw_load(path.c_str(), r.palette, &r.w, &r.h);
+    r.ok = p != nullptr;
+    if (p) {
+        r.pixels.assign(p, p + int64_t(r.w) * r.h);
+        mem_free(&p);
+    }
+    return r;
+}
+
+bool one_line(const std::string &s) {
+    return !s.empty() && s.back() == '\n' && s.find('\n') == s.size() - 1;
+}
+
+} // namespace
+
+TEST(PictureTool, Gif87aToRawKeepsTheDecodersPicture) {
+    Bytes pixels;
+    for (int i = 0; i < 35 * 9; i++) pixels.push_back(uint8_t((i * 7 / 5) % 4));
+    TempFile gif(make_gif(35, 9, 4, pixels, 2));
+    std::string out = temp_path("from-gif.mur");
+    ToolRun r = run_tool({gif.path, out});
+    ASSERT_EQ(r.status, 0) << r.error;
+    Raw raw = load_raw(out);
+    ASSERT_TRUE(raw.ok);
+    Decoded d = decode_bytes(read_file(gif.path));
+    EXPECT_EQ(raw.w, d.width);
+    EXPECT_EQ(raw.h, d.height);
+    EXPECT_EQ(raw.pixels, d.pixels);
+    EXPECT_EQ(Bytes(raw.palette, raw.palette + 12), Bytes(d.palette, d.palette + 12));
+    EXPECT_EQ(Bytes(raw.palette + 12, raw.palette + 768), Bytes(756, 0));
+    std::remove(out.c_str());
+}
+
+TEST(PictureTool, PhotoIsQuantizedWithBlackAndWhiteKept) {
+    const int w = 96, h = 64;
+    std::vector<uint8_t> rgb = photo_rgb(w, h);
+    std::string png = temp_path("photo.png");
+    ASSERT_NE(stbi_write_png(png.c_str(), w, h, 3, rgb.data(), w * 3), 0);
+    std::string mur = temp_path("photo.mur");
+    ToolRun r = run_tool({png, mur});
+    ASSERT_EQ(r.status, 0) << r.error;
+    Raw raw = load_raw(mur);
+    ASSERT_TRUE(raw.ok);
+    ASSERT_EQ(raw.w, w);
+    ASSERT_EQ(raw.h, h);
+    EXPECT_EQ(Bytes(raw.palette, raw.palette + 3), Bytes(3, 0));
+    EXPECT_EQ(Bytes(raw.palette + 765, raw.palette + 768), Bytes(3, 255));
+    double error = 0;
+    for (size_t i = 0; i < raw.pixels.size(); i++) {
+        ASSERT_GE(raw.pixels[i], 1);
+        ASSERT_LE(raw.pixels[i], 254);
+        for (int k = 0; k < 3; k++)
+            error += std::abs(int(raw.palette[3 * raw.pixels[i] + k]) - int(rgb[3 * i + k]));
+    }
+    // Dithering spreads a few levels of error; a wrong palette entry costs far more.
+    EXPECT_LT(error / double(raw.pixels.size() * 3), 10.0) << "mean error per channel";
+
+    // Scaled first, then quantized.
+    ToolRun scaled = run_tool({png, mur, "--size", "40x25"});
+    ASSERT_EQ(scaled.status, 0) << scaled.error;
+    raw = load_raw(mur);
+    ASSERT_TRUE(raw.ok);
+    EXPECT_EQ(raw.w, 40);
+    EXPECT_EQ(raw.h, 25);
+    std::remove(png.c_str());
+    std::remove(mur.c_str());
+}
+
+TEST(PictureTool, OutputFormatsAgree) {
+    // One raw picture written as GIF87a, PNG and PGM: the same indices or colours in each.
+    const int w = 50, h = 30;
+    Bytes file{0, uint8_t(w), 0, uint8_t(h)};
+    for (int k = 0; k < 256; k++)
+        file.insert(file.end(), {uint8_t(k), uint8_t(k * 3), uint8_t(255 - k)});
+    for (int i = 0; i < w * h; i++) file.push_back(uint8_t((i / 3) * 13 % 256));
+    TempFile mur(file, ".mur");
+    Raw source = load_raw(mur.path);
+    ASSERT_TRUE(source.ok);
+
+    std::string gif = temp_path("out.gif"), png = temp_path("out.png"), pgm = temp_path("out.pgm");
+    for (const std::string &out : {gif, png, pgm}) {
+        ToolRun r = run_tool({mur.path, out});
+        ASSERT_EQ(r.status, 0) << out << ": " << r.error;
+    }
+    Bytes gif_bytes = read_file(gif);
+    ASSERT_GE(gif_bytes.size(), 6u);
+    EXPECT_EQ(std::string(gif_bytes.begin(), gif_bytes.begin() + 6), "GIF87a");
+    Decoded d = decode_bytes(gif_bytes);
+    ASSERT_TRUE(d.ok) << d.message;
+    EXPECT_EQ(d.pixels, source.pixels);
+    EXPECT_EQ(Bytes(d.palette, d.palette + 768), Bytes(source.palette, source.palette + 768));
+
+    int pw, ph, n;
+    uint8_t *rgb = stbi_load(png.c_str(), &pw, &ph, &n, 3);
+    ASSERT_NE(rgb, nullptr);
+    ASSERT_EQ(pw, w);
+    ASSERT_EQ(ph, h);
+    for (int i = 0; i < w * h; i++)
+        ASSERT_EQ(std::memcmp(rgb + 3 * i, source.palette + 3 * source.pixels[size_t(i)], 3), 0)
+            << "pixel " << i;
+    stbi_image_free(rgb);
+
+    std::string head = "P5\n50 30\n255\n";
+    Bytes expected(head.begin(), head.end());
+    expected.insert(expected.end(), source.pixels.begin(), source.pixels.end());
+    EXPECT_EQ(read_file(pgm), expected);
+    for (const std::string &out : {gif, png, pgm}) std::remove(out.c_str());
+}
+
+TEST(PictureTool, Gif89aGoesThroughTheQuantizer) {
+    Bytes pixels;
+    for (int i = 0; i < 20 * 20; i++) pixels.push_back(uint8_t(i % 16));
+    Bytes file = make_gif(20, 20, 16, pixels, 4);
+    file[4] = '9';
+    TempFile gif(file);
+    std::string out = temp_path("from-89a.mur");
+    ToolRun r = run_tool({gif.path, out});
+    ASSERT_EQ(r.status, 0) << r.error;
+    Raw raw = load_raw(out);
+    ASSERT_TRUE(raw.ok);
+    EXPECT_EQ(raw.w, 20);
+    // Sixteen colours survive exactly: each source colour maps to one entry of that colour.
+    for (size_t i = 0; i < raw.pixels.size(); i++) {
+        int k = pixels[i];
+        const uint8_t want[3] = {uint8_t(k), uint8_t(255 - k), uint8_t(k * 7)};
+        ASSERT_EQ(std::memcmp(raw.palette + 3 * raw.pixels[i], want, 3), 0) << "pixel " << i;
+    }
+    std::remove(out.c_str());
+}
+
+TEST(PictureTool, Errors) {
+    TempFile cycle(make_gif_codes(4, 1, 4, {4, 0, 7, 1, 7, 5}, 2));
+    TempFile junk(Bytes(100, 'j'), ".png");
+    TempFile short_raw(Bytes{0, 9, 0, 9, 1, 2}, ".mur");
+    const std::string out = temp_path("never.mur");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char *says; // part of the message
+    };
+    const Case cases[] = {
+        {{cycle.path, out}, 1, "Corrupt GIF file (OutCount)!"},
+        {{junk.path, out}, 1, "cannot read"},
+        {{short_raw.path, out}, 1, "not a raw picture"},
+        {{temp_path("missing.png"), out}, 1, "cannot open"},
+        {{}, 2, "usage"},
+        {{cycle.path}, 2, "usage"},
+        {{cycle.path, out, "third"}, 2, "usage"},
+        {{cycle.path, temp_path("out.jpg")}, 2, "OUT must end"},
+        {{cycle.path, out, "--size", "12"}, 2, "--size"},
+        {{cycle.path, out, "--size", "0x5"}, 2, "--size"},
+        {{cycle.path, out, "--size"}, 2, "--size"},
+        {{cycle.path, out, "--quality"}, 2, "unknown option"},
+    };
+    for (const Case &c : cases) {
+        std::string all;
+        for (const std::string &a : c.args) all += a + " ";
+        SCOPED_TRACE(all);
+        ToolRun r = run_tool(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(one_line(r.error)) << r.error;
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+        EXPECT_FALSE(std::ifstream(out).good());
+    }
+}
