@@ -243,26 +243,28 @@ TEST(InputPolls, PollInputPrefersEvents) {
 TEST(InputWaits, WaitEventEndsOnlyOnAChangeAfterTheCall) {
     open_screen();
     // A click delivered before the wait (presentation 1) is flushed by it; batch 2 holds
-    // nothing, batch 3 the release that ends the wait.
+    // nothing, batch 3 the release (and a press) that end the wait.
     headless_post(1, MSG_LBUTTONDOWN, BUTTON_LEFT, at(10, 11));
     headless_post(3, MSG_MOUSEMOVE, 0, at(12, 13));
     headless_post(3, MSG_LBUTTONUP, 0, at(12, 13));
+    headless_post(3, MSG_RBUTTONDOWN, BUTTON_RIGHT, at(14, 15));
     refresh_page();
     ASSERT_EQ(event_count, 1);
     static uint32_t tick_at_paint[8];
     headless_frame_sink = [](int32_t k, const uint8_t *) {
         if (k < 8) tick_at_paint[k] = headless_tick;
     };
-    EXPECT_EQ(wait_event(), 1);
+    EXPECT_EQ(wait_event(), 2); // both changes of batch 3
     EXPECT_EQ(headless_presentations, 4);
-    // The event stays queued for get_event.
-    EXPECT_EQ(event_count, 1);
+    // The events stay queued for get_event.
+    EXPECT_EQ(event_count, 2);
     EXPECT_EQ(get_event(), EVENT_LEFT_UP);
     EXPECT_EQ(event_x, 12);
     EXPECT_EQ(event_y, 13);
     // Its time stamp is the tick of the drain that delivered it (the one that painted frame 3).
     EXPECT_EQ(event_time, nint(tick_at_paint[3] & 65535));
-    EXPECT_EQ(mouse_buttons, 0);
+    EXPECT_EQ(get_event(), EVENT_RIGHT_DOWN);
+    EXPECT_EQ(mouse_buttons, BUTTON_RIGHT);
 }
 
 TEST(InputWaits, GetKeyPresentsWhileWaitingAndTheCursorFollows) {
