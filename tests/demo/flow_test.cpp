@@ -215,7 +215,7 @@ TEST_P(Flow, WalkingForwardClosesInOnTheNorthWall) {
 
 TEST_P(Flow, TurningFollowsThePointerColumn) {
     write_file("image.mur", raw_picture(64, 64, 77, true));
-    start_walk(0, VIEW_CY); // far left on the horizon row: +4 per frame, no step
+    start_walk(VIEW_CX - 150, VIEW_CY); // left, on the horizon row: +4 per frame, no step
     const int32_t close_at = FIRST_WALK_FRAME + 10;
     headless_post_close(close_at);
     EXPECT_EQ(run(), 0);

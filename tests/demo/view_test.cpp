@@ -173,7 +173,9 @@ TEST_P(View, BackFacesAndWallsBehindAreNotDrawn) {
         {"north wall seen from inside", 2, 1, 1, 1, true},
         {"the same wall reversed", 1, 1, 2, 1, false},
         {"a wall behind the player", 1, 2, 2, 2, false},
-        {"a side wall running past the player: cut, no column left", 1, 1, 1, 2, false},
+        // Cut at the near plane; its near end projects to column W/2 - f, the window's left
+        // edge at 320 x 200 (nothing left to draw), inside the window at 640 x 400.
+        {"a side wall running past the player", 1, 1, 1, 2, VIEW_CX - VIEW_F > VIEW_MARGIN},
     };
     for (const Case &c : cases) {
         reset_world();
@@ -219,22 +221,27 @@ TEST_P(View, ColumnRoutineCorners) {
         return false;
     };
 
-    // Divisor 0 at column 161 (l = 256): that column is skipped, but the edges advance, so
-    // column 162 spans rows 70..129 (10 rows further out per column on each edge).
-    draw({163, 140, 160, 110, 160, 90, 163, 60, 1, 200, 0, 72, 0, 72}, columns, 10, 4);
-    EXPECT_TRUE(column_drawn(160));
-    EXPECT_FALSE(column_drawn(161));
-    EXPECT_NE(at(162, 70), 0);
-    EXPECT_NE(at(162, 129), 0);
-    EXPECT_EQ(at(162, 69), 0);
-    EXPECT_EQ(at(162, 130), 0);
-    EXPECT_EQ(at(160, 89), 0);
-    EXPECT_EQ(at(160, 90), code(0));
+    // The perspective divisor is (i - W/2) * 256 - l with l = (x1 - x2) * f * 256 / (D1 - D2);
+    // x1 - x2 = 1 and D1 - D2 = f make l = 256 whatever the screen size.
+    const int32_t c0 = VIEW_CX, f = VIEW_F;
 
-    // c runs past v - 1 (c = 1.4 v at column 170): clamped to the last picture column.
-    draw({200, 130, 160, 110, 160, 90, 200, 70, 1, 72, 0, 200, 0, 200}, columns, 10, 4);
-    EXPECT_EQ(at(160, 100), code(0));
-    EXPECT_EQ(at(170, 100), code(9));
+    // Divisor 0 at column W/2 + 1: that column is skipped, but the edges advance, so the
+    // next column spans rows 70..129 (10 rows further out per column on each edge).
+    draw({c0 + 3, 140, c0, 110, c0, 90, c0 + 3, 60, 1, 72 + f, 0, 72, 0, 72}, columns, 10, 4);
+    EXPECT_TRUE(column_drawn(c0));
+    EXPECT_FALSE(column_drawn(c0 + 1));
+    EXPECT_NE(at(c0 + 2, 70), 0);
+    EXPECT_NE(at(c0 + 2, 129), 0);
+    EXPECT_EQ(at(c0 + 2, 69), 0);
+    EXPECT_EQ(at(c0 + 2, 130), 0);
+    EXPECT_EQ(at(c0, 89), 0);
+    EXPECT_EQ(at(c0, 90), code(0));
+
+    // c runs past v - 1 (l = -256; c is over 1.1 v ten columns in): clamped to the last
+    // picture column.
+    draw({c0 + 40, 130, c0, 110, c0, 90, c0 + 40, 70, 1, 72, 0, 72 + f, 0, 72 + f}, columns, 10, 4);
+    EXPECT_EQ(at(c0, 100), code(0));
+    EXPECT_EQ(at(c0 + 10, 100), code(9));
 
     // A cut whose share v exceeds a (o < 0): every texel read stays inside the picture.
     std::vector<uint8_t> small = coded_picture(4, 4, true);
