@@ -108,7 +108,38 @@ static uint32_t texture_format_for_window() {
 int sdl_open() {
     // Whole-number zoom only, so nearest-pixel scaling keeps every pixel square and sharp.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+#if !defined(__APPLE__) && !defined(_WIN32)
+    // On X11 and Wayland desktops the display is named in the environment. Without one, say so
+    // before SDL's probing makes the libraries print lines of their own.
+    if (!SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+        const char *x11 = SDL_getenv("DISPLAY");
+        const char *wayland = SDL_getenv("WAYLAND_DISPLAY");
+        bool has_x11 = x11 && *x11, has_wayland = wayland && *wayland;
+        if (!has_x11 && !has_wayland) {
+            std::fprintf(stderr, "mazewalk: cannot open a display: neither DISPLAY nor "
+                                 "WAYLAND_DISPLAY is set\n");
+            return 0;
+        }
+        if (!has_wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
+#endif
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        const char *x11 = SDL_getenv("DISPLAY");
+        if (x11 && *x11)
+            std::fprintf(stderr, "mazewalk: cannot open a display (DISPLAY=%s): %s\n", x11,
+                         SDL_GetError());
+        else
+            start_line("cannot open a display");
+        return 0;
+    }
+    // Without a display server SDL falls back to drivers that show nothing; those only count
+    // when asked for by name (SDL_VIDEODRIVER), as the tests do.
+    const char *driver = SDL_GetCurrentVideoDriver();
+    const char *asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
+        !(asked && std::strstr(asked, driver))) {
+        SDL_Quit();
+        SDL_SetError("no display server answered (DISPLAY or WAYLAND_DISPLAY)");
         start_line("cannot open a display");
         return 0;
     }

@@ -214,8 +214,7 @@ TEST_F(SdlWindow, CloseWindowShutsDownToo) {
     EXPECT_EQ(sdl_renderer, nullptr);
 }
 
-TEST(SdlStart, WithoutADisplayOneLineOnStandardError) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "no-such-driver");
+void expect_refused_start() {
     ::testing::internal::CaptureStderr();
     int opened = sdl_open();
     std::string said = ::testing::internal::GetCapturedStderr();
@@ -223,6 +222,21 @@ TEST(SdlStart, WithoutADisplayOneLineOnStandardError) {
     EXPECT_EQ(said.rfind("mazewalk: cannot open a display", 0), 0u) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_EQ(sdl_window, nullptr);
+}
+
+TEST(SdlStart, AVideoDriverThatCannotStart) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "no-such-driver");
+    expect_refused_start();
+}
+
+// With no display server SDL would fall back to a driver that shows nothing, and the walk would
+// run unseen for ever.
+TEST(SdlStart, NoDisplayServer) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("SDL_VIDEODRIVER");
+    expect_refused_start();
 }
 
 } // namespace
