@@ -127,19 +127,28 @@ shoot "$work/start2.png"
 still=$(differ "$work/start1.png" "$work/start2.png")
 [ "$still" = 0 ] || fail "the view moved by $still pixels with the pointer in the middle"
 
-# Pointer above the middle: forward. More must change than the two cursor squares.
-point $((W / 2)) $((H / 4))
-sleep 0.6
-shoot "$work/walk.png"
-moved=$(differ "$work/start2.png" "$work/walk.png")
-cursor_area=$((2 * 16 * 16 * zoom * zoom))
-[ "$moved" -gt "$cursor_area" ] || fail "walking changed only $moved pixels"
-echo "end_to_end: walking changed $moved window pixels"
 if [ -n "$shot_out" ]; then
+    # For the README: turn about three quarters to the left (two heading steps a frame for
+    # about 96 frames at 60 Hz) to face a corridor, and walk into it.
+    point $((W / 2 - 120 * W / 320)) $((H / 2))
+    sleep 1.5
+    point $((W / 2)) $((H * 3 / 10))
     sleep 0.4
+    point $((W / 2)) $((H / 2))
+    sleep 0.2
     shoot "$shot_out"
     echo "end_to_end: screenshot of the walk in $shot_out"
 fi
+
+# Pointer above the middle: forward. More must change than the two cursor squares.
+shoot "$work/before.png"
+point $((W / 2)) $((H / 4))
+sleep 0.6
+shoot "$work/walk.png"
+moved=$(differ "$work/before.png" "$work/walk.png")
+cursor_area=$((2 * 16 * 16 * zoom * zoom))
+[ "$moved" -gt "$cursor_area" ] || fail "walking changed only $moved pixels"
+echo "end_to_end: walking changed $moved window pixels"
 
 # --- the end: the right button closes the window and the program exits 0 ---------------------
 xdotool click --window "$window" 3
