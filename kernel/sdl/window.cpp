@@ -23,8 +23,8 @@ static uint32_t buttons_held;  // MK_ flags, kept across events for the button m
 static int paced;
 static uint64_t present_period; // performance-counter ticks per refresh
 static uint64_t next_present;
-static uint64_t first_present;
-static int32_t presents;
+static uint64_t last_present;
+static int32_t fast_presents; // presents in a row that came less than half a refresh apart
 
 static void start_line(const char *what) {
     std::fprintf(stderr, "mazewalk: %s: %s\n", what, SDL_GetError());
@@ -52,10 +52,14 @@ static void start_pacing() {
 static void present() {
     SDL_RenderPresent(sdl_renderer);
     uint64_t now = SDL_GetPerformanceCounter();
-    // Thirty presents in less than fifteen refresh periods: the renderer does not wait.
-    if (presents == 0) first_present = now;
-    if (!paced && ++presents == 30 && now - first_present < 15 * present_period) paced = 1;
-    if (!paced) return;
+    if (!paced) {
+        // Thirty presents in a row that came less than half a refresh apart: the renderer does
+        // not wait after all.
+        fast_presents = now - last_present < present_period / 2 ? fast_presents + 1 : 0;
+        last_present = now;
+        if (fast_presents < 30) return;
+        paced = 1;
+    }
     if (now < next_present) {
         SDL_Delay(uint32_t((next_present - now) * 1000 / SDL_GetPerformanceFrequency()));
         next_present += present_period;
