@@ -161,22 +161,123 @@ static inline void copy_string(uint8_t *dst, const uint8_t *src, int32_t n, cons
     }
 }
 
-// The LZW loop from the first code to the end code (or the end of the gathered data).
-// Returns 0 on an output stack overflow.
-//
-// Non-interlaced images take a copying path as long as the strings involved are known to
-// stand whole in the block, giving the same pixels as the table walk: a string longer than
-// 1026 pixels is exactly one whose walk would overflow the stack. Everything else (interlaced
-// images, strings reaching the end of the block, codes whose string is not where the copying
-// path put it) goes through table_step.
-static nint decode_raster() {
-    // The previous code's string: where it was written, its length, and whether it is there
-    // whole and equal to what walking the previous code gives.
-    uint32_t previous_start = 0;
-    int32_t previous_length = 0;
-    nint previous_copy = 0;
+// The previous code's string for the copying path: where it was written, its length, and
+// whether it stands there whole and equal to what walking the previous code gives.
+static uint32_t previous_start;
+static int32_t previous_length;
+static nint previous_copy;
+
+// The copying path for progressive images: decodes codes from `code` on while each string is
+// known to stand whole earlier in the block (or is a single pixel) and fits before its end,
+// with the same pixels and table entries as table_step. A string longer than 1026 pixels is
+// exactly one whose walk would overflow the stack: *overflow is set. Returns the first code
+// it does not take (clear, end, NO_CODE, or one for the table walk). The state it changes
+// lives in locals while it runs: stores through the pixel pointer may alias any global.
+static int32_t copy_codes(int32_t code, nint *overflow) {
     uint8_t *const block = gif_block;
     uint8_t *const end = gif_output_end;
+    const uint8_t *const data = gathered;
+    const uint64_t bits = bit_count;
+    const int32_t clear = clear_code, free_start = first_free, mask = pixel_mask;
+    uint64_t position = bit_position;
+    int32_t width = code_width, limit = width_limit, read = read_mask, free_code = next_free;
+    int32_t previous = previous_code, first = first_pixel;
+    uint32_t start = previous_start;
+    int32_t previous_len = previous_length;
+    nint copy = previous_copy;
+    uint8_t *out = gif_output;
+
+    for (;;) {
+        const uint8_t *src = nullptr;
+        int32_t length = 0;
+        nint pending = 0; // the code is not yet defined: the previous string plus its first pixel
+        if (code < clear) {
+            if (code == NO_CODE) break;
+            length = 1;
+        } else if (code < free_start) {
+            break; // clear or end
+        } else if (code < free_code) {
+            length = string_length[code];
+            src = block + string_offset[code];
+        } else if (copy) {
+            length = previous_len + 1;
+            src = block + start;
+            pending = 1;
+        }
+        if (length == 0 || length > end - out) break;
+        if (length > STACK_SIZE) {
+            *overflow = 1;
+            break;
+        }
+
+        if (code < clear) {
+            first = code & mask;
+            *out = uint8_t(first);
+        } else if (pending) {
+            copy_string(out, src, length - 1, end);
+            out[length - 1] = uint8_t(first); // first is still src[0]
+        } else {
+            copy_string(out, src, length, end);
+            first = src[0];
+        }
+        // The new code is the previous string and this string's first pixel: bytes that now
+        // stand together in the block.
+        if (free_code < TABLE_SIZE) {
+            string_offset[free_code] = start;
+            string_length[free_code] = copy ? previous_len + 1 : 0;
+            prefix_table[free_code] = previous;
+            suffix_table[free_code] = first;
+        }
+        // A code past the next free one is not the one being defined: walking it later does
+        // not give this string.
+        copy = !pending || code == free_code;
+        if (free_code < TABLE_SIZE) {
+            free_code++;
+            if (free_code >= limit && width < MAX_CODE_WIDTH) {
+                width++;
+                limit <<= 1;
+                read = limit - 1;
+            }
+        }
+        previous = code;
+        start = uint32_t(out - block);
+        previous_len = length;
+        out += length;
+
+        // The next code, as read_code reads it.
+        if (position + uint64_t(width) > bits) {
+            code = NO_CODE;
+        } else {
+            const uint8_t *p = data + (position >> 3);
+            uint32_t window = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+            code = int32_t(window >> (position & 7)) & read;
+            position += uint64_t(width);
+        }
+    }
+
+    bit_position = position;
+    code_width = width;
+    width_limit = limit;
+    read_mask = read;
+    next_free = free_code;
+    previous_code = previous;
+    first_pixel = first;
+    previous_start = start;
+    previous_length = previous_len;
+    previous_copy = copy;
+    gif_output = out;
+    return code;
+}
+
+// The LZW loop from the first code to the end code (or the end of the gathered data).
+// Returns 0 on an output stack overflow. Progressive images go through copy_codes as far as
+// it takes them; everything else (interlaced images, strings reaching the end of the block,
+// codes whose string is not where the copying path put it) through table_step.
+static nint decode_raster() {
+    uint8_t *const block = gif_block;
+    previous_start = 0;
+    previous_length = 0;
+    previous_copy = 0;
 
     // The stream starts as if after a clear code, whether or not its first code is one: the
     // first pixel code defines nothing.
@@ -192,64 +293,22 @@ static nint decode_raster() {
             first_pixel = code & pixel_mask;
             previous_start = uint32_t(gif_output - block);
             previous_length = 1;
-            previous_copy = !interlaced && code < first_free && gif_output < end;
+            previous_copy = !interlaced && code < first_free && gif_output < gif_output_end;
             put_pixel(first_pixel);
             code = read_code();
             continue;
         }
-
-        uint8_t *out = gif_output;
-        const uint8_t *src = nullptr;
-        int32_t length = 0;
-        nint pending = 0; // the code is not yet defined: the previous string plus its first pixel
         if (!interlaced) {
-            if (code < clear_code) {
-                length = 1;
-            } else if (code < next_free) {
-                length = string_length[code];
-                src = block + string_offset[code];
-            } else if (previous_copy) {
-                length = previous_length + 1;
-                src = block + previous_start;
-                pending = 1;
-            }
+            nint overflow = 0;
+            code = copy_codes(code, &overflow);
+            if (overflow) return 0;
+            if (code == clear_code || code == end_code || code == NO_CODE) continue;
         }
-        if (length == 0 || length > end - out) {
-            // Walked through the tables: interlaced, unknown, or reaching the block's end.
-            // The code it defines is not a copy.
-            if (next_free < TABLE_SIZE) string_length[next_free] = 0;
-            previous_start = uint32_t(out - block);
-            if (!table_step(code)) return 0;
-            previous_copy = 0;
-            code = read_code();
-            continue;
-        }
-        if (length > STACK_SIZE) return 0;
-
-        if (code < clear_code) {
-            first_pixel = code & pixel_mask;
-            *out = uint8_t(first_pixel);
-        } else if (pending) {
-            copy_string(out, src, length - 1, end);
-            out[length - 1] = uint8_t(first_pixel); // first_pixel is still src[0]
-        } else {
-            copy_string(out, src, length, end);
-            first_pixel = src[0];
-        }
-        // The new code is the previous string and this string's first pixel: bytes that now
-        // stand together in the block.
-        if (next_free < TABLE_SIZE) {
-            string_offset[next_free] = previous_start;
-            string_length[next_free] = previous_copy ? previous_length + 1 : 0;
-        }
-        // A code past next_free is not the one being defined: walking it later does not
-        // give this string.
-        previous_copy = !pending || code == next_free;
-        define_code(previous_code, first_pixel);
-        previous_code = code;
-        previous_start = uint32_t(out - block);
-        previous_length = length;
-        gif_output = out + length;
+        // Walked through the tables. The code it defines is not a copy.
+        if (next_free < TABLE_SIZE) string_length[next_free] = 0;
+        previous_start = uint32_t(gif_output - block);
+        if (!table_step(code)) return 0;
+        previous_copy = 0;
         code = read_code();
     }
     return 1;
