@@ -201,7 +201,8 @@ bool same_output(const Picture &p) {
     return ok;
 }
 
-// Console output plus a closing table of megapixels per second and the speed-up over giflib.
+// Console output plus a closing table of megapixels per second (median of the repetitions)
+// and the speed-up over giflib.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> rate;
@@ -209,8 +210,12 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run &r : runs) {
             auto c = r.counters.find("MP/s");
-            if (c != r.counters.end() && r.run_type == Run::RT_Iteration)
-                rate[r.benchmark_name()] = c->second.value;
+            if (c == r.counters.end()) continue;
+            // The median of the repetitions when there are several, else the single run.
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                rate[r.run_name.function_name] = c->second.value;
+            else if (r.run_type == Run::RT_Iteration && !rate.count(r.run_name.function_name))
+                rate[r.run_name.function_name] = c->second.value;
         }
     }
 };
@@ -294,11 +299,17 @@ int main(int argc, char **argv) {
                     size_t(4096 * 4 * 4 + 1026 * 4) / 1024, double(giflib) / mb, double(stb) / mb);
         if (!same) return 1;
         benchmark::RegisterBenchmark(("gif_load/" + p.name).c_str(), bench_ours, &p)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark(("giflib/" + p.name).c_str(), bench_giflib, &p)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark(("stb_image/" + p.name).c_str(), bench_stb, &p)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
     }
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
