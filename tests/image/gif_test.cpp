@@ -1,6 +1,7 @@
 // gif_test.cpp -- gif_load: decoding, messages, interlace, string limits and hostile files
 #include <cstring>
 #include <functional>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -427,6 +428,17 @@ TEST(GifLoad, NoGlobalTableLeavesThePaletteAlone) {
     ASSERT_TRUE(d.ok) << d.message;
     EXPECT_EQ(d.pixels, (Bytes{3, 2}));
     for (int i = 0; i < 768; i++) ASSERT_EQ(d.palette[i], 0xAA);
+}
+
+TEST(GifLoad, FileTooLargeForItsDoubleBuffer) {
+    // A sparse file of 2^30 + 1 bytes: twice that does not fit mem_alloc's int32 size.
+    TempFile big(small_gif());
+    ASSERT_EQ(truncate(big.path.c_str(), (off_t(1) << 30) + 1), 0);
+    uint8_t palette[768];
+    int32_t w = -1, h = -1;
+    EXPECT_EQ(gif_load(big.path.c_str(), palette, &w, &h, 0), nullptr);
+    EXPECT_STREQ(gif_message, "not enough memory");
+    EXPECT_EQ(w, -1);
 }
 
 TEST(GifLoad, MissingFile) {
