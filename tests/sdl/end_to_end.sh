@@ -8,7 +8,8 @@
 #   SHOT             optional: where to save a screenshot of the walk (PNG)
 set -euo pipefail
 
-exe=$1 assets=$2 source=$3 preset=$4 W=$5 H=$6 shot_out=${7:-}
+exe=$(realpath "$1") assets=$(realpath "$2") source=$(realpath "$3")
+preset=$4 W=$5 H=$6 shot_out=${7:-}
 
 fail() {
     echo "end_to_end: FAILED: $*" >&2
@@ -30,6 +31,7 @@ cleanup() {
     if [ -n "${KEEP_E2E:-}" ]; then echo "end_to_end: files kept in $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
+trap "exit 1" INT TERM
 
 # --- the reference: the headless runner of the same size ------------------------------------
 # E2E_RUNNER may name a runner built elsewhere (a build tree of one's own).
