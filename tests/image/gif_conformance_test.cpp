@@ -2,6 +2,7 @@
 // written by giflib's encoder
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -131,7 +132,8 @@ Bytes giflib_encode(int w, int h, int colours, bool interlaced, uint32_t seed) {
         for (int x = 0; x < w; x++)
             pixels[size_t(y) * w + x] =
                 uint8_t(((x * 3 + y * 2) / 5 + int(random.next() % 3)) % colours);
-    std::string path = testing::TempDir() + "mazewalk-giflib-" + std::to_string(seed) + ".gif";
+    std::string path = testing::TempDir() + "mazewalk-giflib-" + std::to_string(getpid()) + "-" +
+                       std::to_string(seed) + ".gif";
     int error = 0;
     GifFileType *gif = EGifOpenFileName(path.c_str(), false, &error);
     EXPECT_NE(gif, nullptr);

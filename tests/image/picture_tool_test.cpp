@@ -7,6 +7,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/image/gif_fixture.h"
 
@@ -21,8 +22,13 @@ std::string quote(const std::string &s) {
     return "'" + s + "'";
 }
 
+// Names in the temporary directory that tests running side by side do not share.
+std::string temp_path(const std::string &name) {
+    return testing::TempDir() + "mazewalk-" + std::to_string(getpid()) + "-" + name;
+}
+
 ToolRun run_tool(const std::vector<std::string> &args) {
-    std::string errors = testing::TempDir() + "mazewalk-tool-stderr.txt";
+    std::string errors = temp_path("tool-stderr.txt");
     std::string command = quote(MAZEWALK_PICTURE_TOOL);
     for (const std::string &a : args) command += " " + quote(a);
     command += " 2>" + quote(errors);
@@ -30,10 +36,6 @@ ToolRun run_tool(const std::vector<std::string> &args) {
     Bytes e = read_file(errors);
     std::remove(errors.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string(e.begin(), e.end())};
-}
-
-std::string temp_path(const std::string &name) {
-    return testing::TempDir() + "mazewalk-" + name;
 }
 
 // A small photo-like RGB picture: smooth gradients in every channel.
