@@ -82,6 +82,36 @@ TEST(SdlKeys, VirtualKeyCodesOfAPcKeyboard) {
         EXPECT_EQ(sdl_key_to_vk(c.scancode, c.keycode, c.modifiers), c.vk) << c.what;
 }
 
+// What the kernel makes of the codes: the map-scale digits from either digit key set, the
+// arrows and the control keys, all through the kernel's own table.
+TEST(SdlKeys, TheKernelTranslatesTheCodes) {
+    const struct {
+        SDL_Scancode scancode;
+        SDL_Keycode keycode;
+        uint16_t modifiers;
+        nint key;
+    } cases[] = {
+        {SDL_SCANCODE_3, '3', KMOD_NONE, '3'},
+        {SDL_SCANCODE_1, '&', KMOD_NONE, '1'}, // AZERTY
+        {SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_NUM, '7'},
+        {SDL_SCANCODE_KP_0, SDLK_KP_0, KMOD_NUM, '0'},
+        {SDL_SCANCODE_A, 'a', KMOD_SHIFT, 'a'},
+        {SDL_SCANCODE_UP, SDLK_UP, KMOD_NONE, '^'},
+        {SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_NONE, 'v'},
+        {SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, KMOD_NUM, '+'},
+        {SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, 13},
+        {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_NONE, 27},
+        {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_NONE, 8},
+        {SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_NONE, ' '},
+        {SDL_SCANCODE_PERIOD, SDLK_PERIOD, KMOD_NONE, ';'},
+        {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_NONE, 0},
+    };
+    for (const auto &c : cases) {
+        uint32_t vk = sdl_key_to_vk(c.scancode, c.keycode, c.modifiers);
+        EXPECT_EQ(translate_key(nint(vk)), c.key) << SDL_GetScancodeName(c.scancode);
+    }
+}
+
 // A synthesised SDL event with the fields the translation reads.
 SDL_Event key_event(uint32_t type, SDL_Scancode sc, SDL_Keycode kc, int repeat, uint32_t time) {
     SDL_Event e{};
