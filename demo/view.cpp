@@ -1,4 +1,5 @@
 // view.cpp -- the perspective view: view-space transform, near-plane cut, textured wall columns
+#include <climits>
 #include <cstdlib>
 
 #include "demo/demo.h"
@@ -16,6 +17,11 @@ static inline int32_t wrap32(int64_t v) {
 static inline int32_t quot32(int64_t numerator, int32_t divisor) {
     return wrap32(int64_t(wrap32(numerator)) / divisor);
 }
+// The same for a numerator already in 32 bits, with a 32-bit division (the per-column one).
+static inline int32_t div32(int32_t numerator, int32_t divisor) {
+    if (numerator == INT32_MIN && divisor == -1) return INT32_MIN;
+    return numerator / divisor;
+}
 
 // View space of a wall-unit point: x to the viewer's right, z along the view direction
 // (negative in front). Each sine product is shifted right by 14 on its own.
@@ -25,6 +31,54 @@ static inline void to_view(int32_t X, int32_t Y, int32_t px, int32_t py, int32_t
     int32_t dy = Y - py;
     *x = ((s * dx) >> 14) + ((k * dy) >> 14);
     *z = ((s * dy) >> 14) - ((k * dx) >> 14);
+}
+
+// One column ready to draw: screen column i, rows j..je-1, the 16.16 picture row G (F per
+// screen row) and the picture column's first texel.
+struct ColumnRun {
+    int32_t i, j, je;
+    uint32_t G, F;
+    const uint8_t *src;
+};
+
+// Rows j..end-1 of one column: per pixel one add, one shift-and-multiply for the picture
+// row, one byte copy and one step down the page.
+static inline void run_rows(ColumnRun &c, int32_t end, int32_t a, int32_t step, uint8_t *page) {
+    uint8_t *dst = page + row_offset(c.j) + c.i;
+    uint32_t G = c.G;
+    for (int32_t j = c.j; j < end; j++) {
+        *dst = c.src[size_t(G >> 16) * size_t(a)];
+        G += c.F;
+        dst += step;
+    }
+    c.G = G;
+    c.j = end > c.j ? end : c.j;
+}
+
+// Two neighbouring columns (q.i = p.i + 1). Their shared rows are drawn together, so that
+// each page row's cache line is visited once for both; the result is the same as drawing
+// them one after the other.
+static void run_pair(ColumnRun &p, ColumnRun &q, int32_t a, int32_t step, uint8_t *page) {
+    const int32_t from = p.j > q.j ? p.j : q.j;
+    const int32_t to = p.je < q.je ? p.je : q.je;
+    if (from < to) {
+        run_rows(p, from, a, step, page);
+        run_rows(q, from, a, step, page);
+        uint8_t *dst = page + row_offset(from) + p.i;
+        uint32_t G = p.G, H = q.G;
+        for (int32_t j = from; j < to; j++) {
+            dst[0] = p.src[size_t(G >> 16) * size_t(a)];
+            dst[1] = q.src[size_t(H >> 16) * size_t(a)];
+            G += p.F;
+            H += q.F;
+            dst += step;
+        }
+        p.G = G;
+        q.G = H;
+        p.j = q.j = to;
+    }
+    run_rows(p, p.je, a, step, page);
+    run_rows(q, q.je, a, step, page);
 }
 
 // The columns of one wall, for pictures of any size (the address space is flat).
@@ -94,7 +148,11 @@ static void wall_columns(const int32_t *r, const uint8_t *pixels, int32_t a, int
     const int32_t end = xr < VIEW_COLUMN_END ? xr : VIEW_COLUMN_END;
     const int32_t step = row_step();
     uint8_t *const page = draw_page;
+    const bool tall = uint32_t(b) > 65535; // b << 16 needs more than 32 bits
 
+    // Columns are set up one at a time and drawn in neighbouring pairs.
+    ColumnRun pending{};
+    bool have_pending = false;
     for (; i < end; i++, E += uint32_t(fb), T += uint32_t(ft)) {
         int32_t c;
         if (affine) {
@@ -104,7 +162,7 @@ static void wall_columns(const int32_t *r, const uint8_t *pixels, int32_t a, int
             const int32_t den = (i - VIEW_CX) * 256 - l;
             if (den == 0) // a wall seen edge-on: no column here, the edges still advance
                 continue;
-            c = quot32(int64_t(i - xl) * w, den);
+            c = div32(wrap32(int64_t(i - xl) * w), den);
         }
         // Rounding at grazing angles can push c past the visible share; keep the read inside
         // the share, then inside the picture's row.
@@ -123,20 +181,26 @@ static void wall_columns(const int32_t *r, const uint8_t *pixels, int32_t a, int
         if (j >= je) continue;
         // F: 16.16 picture rows per screen row. b * 65536 can pass 2^31 for a tall picture,
         // so F and G are unsigned: G stays below b * 65536 < 2^32 down to the last row.
-        const uint32_t F = uint32_t((uint64_t(uint32_t(b)) << 16) / uint32_t(rows));
+        const uint32_t F = tall ? uint32_t((uint64_t(uint32_t(b)) << 16) / uint32_t(rows))
+                                : (uint32_t(b) << 16) / uint32_t(rows);
         uint32_t G = 0;
         if (j < VIEW_MARGIN) {
             G = uint32_t(VIEW_MARGIN - j) * F;
             j = VIEW_MARGIN;
         }
-        const uint8_t *src = pixels + col;
-        uint8_t *dst = page + row_offset(j) + i;
-        for (; j < je; j++) {
-            *dst = src[size_t(G >> 16) * size_t(a)];
-            G += F;
-            dst += step;
+        ColumnRun run{i, j, je, G, F, pixels + col};
+        if (!have_pending) {
+            pending = run;
+            have_pending = true;
+        } else if (pending.i + 1 == i) {
+            run_pair(pending, run, a, step, page);
+            have_pending = false;
+        } else {
+            run_rows(pending, pending.je, a, step, page);
+            pending = run;
         }
     }
+    if (have_pending) run_rows(pending, pending.je, a, step, page);
 }
 
 void draw_wall_columns(const int32_t *record, const uint8_t *pixels, int32_t a, int32_t b) {
