@@ -19,9 +19,10 @@ static constexpr uint32_t PROBE_RATE = 11025;
 
 void headless_shut_down() {
     sound_stop();
-    // Probe the device: open it and close it again; a failed open leaves its code.
+    // Probe the device: open it, reset and close it again; a failed open leaves its code.
     sound_state = layer_sound_open(PROBE_RATE);
     if (sound_state == 0) {
+        layer_sound_reset();
         layer_sound_close();
         sound_state = 1;
     }
