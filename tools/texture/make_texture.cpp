@@ -14,7 +14,9 @@ namespace {
 constexpr int W = 320;
 constexpr int H = 200;
 
-// Palette layout: 0 black, 255 white, and four shade ramps in between, dark to light.
+// Palette layout: 0 black, 255 white, and four shade ramps in between, dark to light. The
+// kernel fills its mouse cursor with index 200, so that entry is a light grey of its own and
+// the cursor shows as a pale arrow over the dark view.
 struct Ramp {
     int first;
     int count;
@@ -24,7 +26,9 @@ struct Ramp {
 constexpr Ramp BRICK_RED = {1, 72, {38, 12, 8}, {214, 118, 84}};
 constexpr Ramp BRICK_TAN = {73, 64, {44, 24, 12}, {226, 168, 112}};
 constexpr Ramp MORTAR = {137, 56, {40, 38, 34}, {206, 200, 186}};
-constexpr Ramp FRAME = {193, 62, {18, 20, 26}, {170, 172, 180}};
+constexpr Ramp FRAME = {201, 54, {18, 20, 26}, {170, 172, 180}};
+
+constexpr int CURSOR_FILL = 200;
 
 uint32_t hash(uint32_t x, uint32_t y, uint32_t seed) {
     uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
@@ -119,6 +123,7 @@ uint8_t wall_pixel(int x, int y) {
 void make_palette(uint8_t *pal) {
     for (int i = 0; i < 768; i++) pal[i] = 0;
     pal[765] = pal[766] = pal[767] = 255;
+    pal[3 * CURSOR_FILL] = pal[3 * CURSOR_FILL + 1] = pal[3 * CURSOR_FILL + 2] = 232;
     for (const Ramp *r : {&BRICK_RED, &BRICK_TAN, &MORTAR, &FRAME}) {
         for (int i = 0; i < r->count; i++) {
             double t = std::pow(i / double(r->count - 1), 0.9);
