@@ -119,6 +119,12 @@ extern int32_t wall_record[WALL_RECORD_SIZE]; // the record wall_span built last
 void draw_view();
 // draw_view without the presentation: the view window, floor marks and walls.
 void render_view();
+// A point (X, Y) in wall units seen from (px, py) with s = sin heading, k = cos heading:
+// x to the viewer's right, z along the view direction (negative in front).
+void to_view(int32_t X, int32_t Y, int32_t px, int32_t py, int32_t s, int32_t k, nint *x, nint *z);
+// One wall in view space (first end (x1, z1) on the viewer's right): cut at the near plane
+// and drawn with wall_span when the player stands on its open side.
+void view_wall(nint x1, nint z1, nint x2, nint z2);
 // (x1, z1), (x2, z2): the visible end points (z <= -8), first on the right; (x3, z3): the end
 // removed at the near plane, or (x2, z2) again. Builds wall_record and draws the columns.
 void wall_span(nint x1, nint z1, nint x2, nint z2, nint x3, nint z3);

@@ -25,8 +25,7 @@ static inline int32_t div32(int32_t numerator, int32_t divisor) {
 
 // View space of a wall-unit point: x to the viewer's right, z along the view direction
 // (negative in front). Each sine product is shifted right by 14 on its own.
-static inline void to_view(int32_t X, int32_t Y, int32_t px, int32_t py, int32_t s, int32_t k,
-                           nint *x, nint *z) {
+void to_view(int32_t X, int32_t Y, int32_t px, int32_t py, int32_t s, int32_t k, nint *x, nint *z) {
     int32_t dx = X - px;
     int32_t dy = Y - py;
     *x = ((s * dx) >> 14) + ((k * dy) >> 14);
@@ -290,24 +289,28 @@ void render_view() {
         }
     }
 
-    // Walls of the heading's list, far to near. xA * zB - xB * zA < 0 (A the first end after
-    // the cut, B the second) holds exactly when the player stands on the wall's open side.
+    // Walls of the heading's list, far to near.
     const nint list = heading >> 5;
     for (nint n = 0; n < wall_count[list]; n++) {
         nint x1, z1, x2, z2;
         to_view(wall_x1[list][n], wall_y1[list][n], px, py, s, k, &x1, &z1);
         to_view(wall_x2[list][n], wall_y2[list][n], px, py, s, k, &x2, &z2);
-        if (z1 < VIEW_NEAR && z2 < VIEW_NEAR) {
-            if ((z2 - z1) * x1 - (x2 - x1) * z1 < 0) wall_span(x1, z1, x2, z2, x2, z2);
-        } else if (z1 < VIEW_NEAR) {
-            nint xc = x1 + (VIEW_NEAR - z1) * (x2 - x1) / (z2 - z1);
-            if ((VIEW_NEAR - z1) * x1 - (xc - x1) * z1 < 0)
-                wall_span(x1, z1, xc, VIEW_NEAR, x2, z2);
-        } else if (z2 < VIEW_NEAR) {
-            nint xc = x2 + (VIEW_NEAR - z2) * (x1 - x2) / (z1 - z2);
-            if ((z2 - VIEW_NEAR) * xc - (x2 - xc) * VIEW_NEAR < 0)
-                wall_span(xc, VIEW_NEAR, x2, z2, x1, z1);
-        }
+        view_wall(x1, z1, x2, z2);
+    }
+}
+
+void view_wall(nint x1, nint z1, nint x2, nint z2) {
+    // xA * zB - xB * zA < 0 (A the first end after the cut, B the second) holds exactly when
+    // the player stands on the wall's open side.
+    if (z1 < VIEW_NEAR && z2 < VIEW_NEAR) {
+        if ((z2 - z1) * x1 - (x2 - x1) * z1 < 0) wall_span(x1, z1, x2, z2, x2, z2);
+    } else if (z1 < VIEW_NEAR) {
+        nint xc = x1 + (VIEW_NEAR - z1) * (x2 - x1) / (z2 - z1);
+        if ((VIEW_NEAR - z1) * x1 - (xc - x1) * z1 < 0) wall_span(x1, z1, xc, VIEW_NEAR, x2, z2);
+    } else if (z2 < VIEW_NEAR) {
+        nint xc = x2 + (VIEW_NEAR - z2) * (x1 - x2) / (z1 - z2);
+        if ((z2 - VIEW_NEAR) * xc - (x2 - xc) * VIEW_NEAR < 0)
+            wall_span(xc, VIEW_NEAR, x2, z2, x1, z1);
     }
 }
 

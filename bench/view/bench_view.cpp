@@ -30,8 +30,7 @@ std::vector<uint8_t> small_picture, large_picture;
 // pointer sweeps left and right while walking mostly forward.
 void set_up() {
     static bool done = false;
-    if (done)
-        return;
+    if (done) return;
     done = true;
     headless_open(HeadlessOptions{});
     screen_init();
@@ -76,31 +75,14 @@ int64_t count_wall_pixels() {
         set_pose(pose);
         const int32_t px = player_x >> 4, py = player_y >> 4;
         const int32_t s = sine_table[heading], k = sine_table[heading + 64];
-        auto view = [&](int32_t X, int32_t Y, nint *x, nint *z) {
-            const int32_t dx = X - px, dy = Y - py;
-            *x = ((s * dx) >> 14) + ((k * dy) >> 14);
-            *z = ((s * dy) >> 14) - ((k * dx) >> 14);
-        };
         const nint list = heading >> 5;
         for (nint n = 0; n < wall_count[list]; n++) {
             nint x1, z1, x2, z2;
-            view(wall_x1[list][n], wall_y1[list][n], &x1, &z1);
-            view(wall_x2[list][n], wall_y2[list][n], &x2, &z2);
+            to_view(wall_x1[list][n], wall_y1[list][n], px, py, s, k, &x1, &z1);
+            to_view(wall_x2[list][n], wall_y2[list][n], px, py, s, k, &x2, &z2);
             std::memset(draw_page, 0, size_t(page_size));
-            if (z1 < VIEW_NEAR && z2 < VIEW_NEAR) {
-                if ((z2 - z1) * x1 - (x2 - x1) * z1 < 0)
-                    wall_span(x1, z1, x2, z2, x2, z2);
-            } else if (z1 < VIEW_NEAR) {
-                nint xc = x1 + (VIEW_NEAR - z1) * (x2 - x1) / (z2 - z1);
-                if ((VIEW_NEAR - z1) * x1 - (xc - x1) * z1 < 0)
-                    wall_span(x1, z1, xc, VIEW_NEAR, x2, z2);
-            } else if (z2 < VIEW_NEAR) {
-                nint xc = x2 + (VIEW_NEAR - z2) * (x1 - x2) / (z1 - z2);
-                if ((z2 - VIEW_NEAR) * xc - (x2 - xc) * VIEW_NEAR < 0)
-                    wall_span(xc, VIEW_NEAR, x2, z2, x1, z1);
-            }
-            for (int32_t i = 0; i < page_size; i++)
-                total += draw_page[i] != 0;
+            view_wall(x1, z1, x2, z2);
+            for (int32_t i = 0; i < page_size; i++) total += draw_page[i] != 0;
         }
     }
     return total;
@@ -120,8 +102,7 @@ double memset_window_ns() {
     return std::chrono::duration<double, std::nano>(t1 - t0).count() / reps;
 }
 
-void view_benchmark(benchmark::State &state, std::vector<uint8_t> &picture, int32_t a,
-                    int32_t b) {
+void view_benchmark(benchmark::State &state, std::vector<uint8_t> &picture, int32_t a, int32_t b) {
     set_up();
     use_picture(picture, a, b);
     const double wall_pixels_per_frame = double(count_wall_pixels()) / WALK_POSES;
@@ -132,14 +113,13 @@ void view_benchmark(benchmark::State &state, std::vector<uint8_t> &picture, int3
         set_pose(walk[i]);
         render_view();
         benchmark::ClobberMemory();
-        if (++i == walk.size())
-            i = 0;
+        if (++i == walk.size()) i = 0;
     }
     auto t1 = std::chrono::steady_clock::now();
     const double frame_ns =
         std::chrono::duration<double, std::nano>(t1 - t0).count() / double(state.iterations());
-    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["wall_px/frame"] = wall_pixels_per_frame;
     state.counters["ns/wall_px"] = frame_ns / wall_pixels_per_frame;
     state.counters["memset_ns"] = floor_ns;
@@ -160,11 +140,10 @@ void BM_DrawMap(benchmark::State &state) {
         set_pose(walk[i]);
         render_map();
         benchmark::ClobberMemory();
-        if (++i == walk.size())
-            i = 0;
+        if (++i == walk.size()) i = 0;
     }
-    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_DrawView_Picture320x200)->MinTime(2.0);
