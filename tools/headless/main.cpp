@@ -8,12 +8,11 @@
 // k, then paints frame k. Exit status 0 after the shut-down, 2 for unusable options or a
 // script that cannot be read or has a bad line.
 #include <png.h>
-#include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -225,11 +224,12 @@ int main(int argc, char **argv) {
     }
     if (write_png && frames_dir.empty()) usage_error("--png needs --frames DIR");
     if (!frames_dir.empty()) {
-        struct stat st;
-        if (::mkdir(frames_dir.c_str(), 0777) != 0 && errno != EEXIST)
-            fail("cannot create " + frames_dir + ": " + std::strerror(errno));
-        if (::stat(frames_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-            fail(frames_dir + " is not a directory");
+        // The folder and any missing parents are made, as mkdir -p would.
+        std::error_code error;
+        std::filesystem::create_directories(frames_dir, error);
+        if (!std::filesystem::is_directory(frames_dir))
+            fail("cannot create " + frames_dir +
+                 (error ? ": " + error.message() : std::string(": not a directory")));
     }
     std::vector<Posting> postings;
     if (!script.empty()) postings = parse_script(script);
