@@ -184,11 +184,18 @@ TEST_F(Runner, UnusableOptionsAndBadScripts) {
         {"--script script.txt", "frame 0\n", "script.txt:1:"},
         {"--script script.txt", "move 70000 1\n", "script.txt:1:"},
         {"--script script.txt", "ldown now\n", "script.txt:1:"},
+        {"--script ''", "", "--script"},
+        // A script may span a million presentations, however its frame lines add up.
+        {"--script script.txt", "frame 1000000000\n", "script.txt:1:"},
+        {"--script script.txt", "frame 600000\nframe 600000\n", "script.txt:2:"},
+        // A bad script leaves no frames folder behind.
+        {"--frames unmade --script script.txt", "bogus\n", "script.txt:1:"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(run(c.args, &c.script), 2) << c.args << " / " << c.script;
         EXPECT_NE(errors.find(c.message), std::string::npos) << c.args << ": " << errors;
     }
+    EXPECT_FALSE(fs::exists(dir / "unmade"));
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int32_t RUN_WITHOUT_SCRIPT = 100000; // presentations before a scriptless run closes
+constexpr int32_t MAX_BATCHES = 1000000;       // presentations one script may span
 
 std::string frames_dir;
 bool write_png = false;
@@ -78,7 +79,7 @@ std::vector<Posting> parse_script(const std::string &path) {
         std::vector<std::string> w;
         for (std::string s; words >> s;) w.push_back(s);
         if (w.empty()) continue;
-        auto bad = [&](const char *why) {
+        auto bad = [&](const std::string &why) {
             fail(path + ":" + std::to_string(number) + ": " + why + ": " + line);
         };
         const std::string &cmd = w[0];
@@ -120,6 +121,8 @@ std::vector<Posting> parse_script(const std::string &path) {
             uint32_t n = 1;
             if (w.size() > 2 || (w.size() == 2 && (!parse_number(w[1], 1000000000, &n) || n < 1)))
                 bad("expected frame [N] with N >= 1");
+            if (int64_t(batch) + n > MAX_BATCHES)
+                bad("a script covers at most " + std::to_string(MAX_BATCHES) + " presentations");
             batch += int32_t(n);
         } else if (cmd == "close") {
             if (w.size() != 1) bad("takes no arguments");
@@ -205,6 +208,7 @@ int main(int argc, char **argv) {
             break;
         } else if (a == "--script") {
             script = value();
+            if (script.empty()) usage_error("--script needs a file");
         } else if (a == "--frames") {
             frames_dir = value();
             if (frames_dir.empty()) usage_error("--frames needs a directory");
@@ -223,6 +227,8 @@ int main(int argc, char **argv) {
         }
     }
     if (write_png && frames_dir.empty()) usage_error("--png needs --frames DIR");
+    std::vector<Posting> postings;
+    if (!script.empty()) postings = parse_script(script);
     if (!frames_dir.empty()) {
         // The folder and any missing parents are made, as mkdir -p would.
         std::error_code error;
@@ -231,8 +237,6 @@ int main(int argc, char **argv) {
             fail("cannot create " + frames_dir +
                  (error ? ": " + error.message() : std::string(": not a directory")));
     }
-    std::vector<Posting> postings;
-    if (!script.empty()) postings = parse_script(script);
 
     // The demo's command line: argv[0] is empty, the words follow.
     std::vector<char *> demo_argv;
