@@ -6,14 +6,14 @@
 
 #include <cstdint>
 
-#if !defined(SCREEN_W) || !defined(SCREEN_H) || !defined(PALETTIZED_ZOOM)
-#error "SCREEN_W, SCREEN_H and PALETTIZED_ZOOM are set by the build configuration"
+#if !defined(SCREEN_W) || !defined(SCREEN_H) || !defined(PALETTIZED_ZOOM) || !defined(MAZEWALK_NINT)
+#error "SCREEN_W, SCREEN_H, PALETTIZED_ZOOM and MAZEWALK_NINT are set by the build configuration"
 #endif
 
 // The target's native integer. Coordinates, sizes, colours, counts, queue indices and record
 // fields use it; values that are 32 bits wide on every target are int32_t / uint32_t.
-// A 16-bit target changes this one line.
-typedef int32_t nint;
+// The build sets it from the configuration's native-integer column.
+typedef MAZEWALK_NINT nint;
 
 // Bytes in one page: one palette index per pixel.
 constexpr int32_t PAGE_BYTES = int32_t(SCREEN_W) * SCREEN_H;
