@@ -57,6 +57,12 @@ harness_template_make() {
         (unset DISPLAY; export WINEPREFIX="$building/prefix"
             wineboot -i >"$building/wineboot.log" 2>&1 && wineserver -w) ||
             { cat "$building/wineboot.log" >&2; harness_fail "could not make the Wine prefix"; }
+        # Programs and libraries make up nearly all of the prefix's 1.3 GB and are only read:
+        # made read-only, they are shared by hard links between the copies (a write would
+        # fail rather than reach the template).
+        find "$building/prefix" -type f \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' \
+            -o -iname '*.sys' -o -iname '*.acm' -o -iname '*.ocx' -o -iname '*.cpl' \
+            -o -iname '*.tlb' -o -iname '*.ax' -o -iname '*.ttf' \) -exec chmod a-w {} +
         touch "$building/ready"
         rm -rf "$template"
         mv "$building" "$template"
@@ -125,7 +131,12 @@ harness_xvfb() {
 harness_prefix() {
     local depth=$1
     harness_prefix_dir="$harness_work/prefix"
-    cp -a "$harness_template/prefix" "$harness_prefix_dir"
+    # Read-only files are shared with the template, every other file is copied.
+    cp -al "$harness_template/prefix" "$harness_prefix_dir"
+    local file
+    while IFS= read -r -d '' file; do
+        cp -a --remove-destination "$harness_template/prefix/${file#"$harness_prefix_dir"/}" "$file"
+    done < <(find "$harness_prefix_dir" -type f -perm -u+w -print0)
     export WINEPREFIX=$harness_prefix_dir
     if [ "$depth" = 8 ]; then
         printf '\n[Software\\\\Wine\\\\X11 Driver] %s\n"ClientSideGraphics"="N"\n"PrivateColorMap"="Y"\n' \

@@ -32,6 +32,14 @@ match() { # waits for the expected picture; leaves the last difference in $count
     return 1
 }
 
+# At 8 bits the prefix carries the X11 driver's two values for exact colours.
+settings=$(harness_run reg query 'HKCU\Software\Wine\X11 Driver' 2>/dev/null | tr -d '\r') || true
+if [ "$depth" = 8 ]; then
+    grep -Eq 'ClientSideGraphics +REG_SZ +N$' <<<"$settings" &&
+        grep -Eq 'PrivateColorMap +REG_SZ +Y$' <<<"$settings" ||
+        harness_fail "the X11 driver values are not in the prefix: $settings"
+fi
+
 harness_launch "$work" "$exe" $W $H 5
 harness_window HarnessTestClass "Harness Test"
 [ "$hw_w x $hw_h" = "$W x $H" ] || harness_fail "client area ${hw_w}x$hw_h, not ${W}x$H"
