@@ -91,6 +91,9 @@ harness_begin() {
 
 harness_cleanup() {
     local status=$?
+    # Every step runs whatever the one before it gave (a wineserver that has already gone
+    # answers -k with a failure).
+    set +e
     [ -n "$harness_pid" ] && kill "$harness_pid" 2>/dev/null
     if [ -n "$harness_prefix_dir" ]; then
         WINEPREFIX=$harness_prefix_dir wineserver -k 2>/dev/null
