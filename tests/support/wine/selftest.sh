@@ -82,3 +82,14 @@ box=$(harness_probe box "Harness Box" 20000 ok) || harness_fail "no message box 
 harness_wait_exit 10
 [ "$harness_status" = 9 ] || harness_fail "after the box the exit status was $harness_status, not 9"
 harness_say "exit statuses of the right button, of closing and after a message box"
+
+# A script that fails leaves nothing behind: neither its Xvfb nor its work folder.
+left=$(bash -c 'set -euo pipefail; source "$1"; harness_begin "$2"; harness_xvfb 8
+    harness_prefix 8; echo "$harness_xvfb_pid $harness_work"; harness_fail "on purpose"' \
+    _ "$harness_dir/harness.sh" "$harness_template" 2>/dev/null) &&
+    harness_fail "a failing script exited with status 0"
+read -r xvfb_left work_left <<<"$left"
+[ -n "$xvfb_left" ] || harness_fail "the failing script started no Xvfb"
+kill -0 "$xvfb_left" 2>/dev/null && harness_fail "a failing script left its Xvfb running"
+[ -e "$work_left" ] && harness_fail "a failing script left $work_left"
+harness_say "a failing script stops its Xvfb and removes its files"
