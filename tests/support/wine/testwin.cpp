@@ -77,9 +77,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
     RECT rect = {0, 0, width, height};
     AdjustWindowRectEx(&rect, style, FALSE, 0);
-    HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"Harness Test", style, 40, 30,
-                                rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
-                                instance, nullptr);
+    HWND hwnd =
+        CreateWindowExW(0, wc.lpszClassName, L"Harness Test", style, 40, 30, rect.right - rect.left,
+                        rect.bottom - rect.top, nullptr, nullptr, instance, nullptr);
     ShowWindow(hwnd, show);
     UpdateWindow(hwnd);
     MSG msg;
