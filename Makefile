@@ -5,7 +5,7 @@ CONFIGURATIONS := $(shell sed -n 's/^[[:space:]]*mazewalk_configuration(\([^[:sp
 PRESETS := $(CONFIGURATIONS) fuzz
 JOBS ?= $(shell nproc)
 
-.PHONY: test run deps bench clean presets $(addprefix test-,$(PRESETS))
+.PHONY: test run deps bench dist clean presets $(addprefix test-,$(PRESETS))
 
 deps:
 	@tools/install-deps
@@ -42,6 +42,11 @@ bench: deps
 	cmake --build --preset headless -j $(JOBS)
 	build/headless/bench/view/bench-view
 	build/headless/bench/gif/bench-gif
+
+# The Windows builds in one zip: a folder per configuration with the program, the default
+# picture and a text on running it.
+dist: deps
+	@JOBS=$(JOBS) tools/make-dist build/mazewalk-windows.zip
 
 clean:
 	rm -rf build

@@ -1,8 +1,8 @@
 // main.cpp -- mazewalk-headless: runs the demo over the in-memory layer from a script of
 // window messages and writes its frames as PGM (palette indices) and optionally PNG files.
 //
-//   mazewalk-headless [--script FILE] [--frames DIR] [--png] [--zoom 1|2] [--bottom-up] [--]
-//                     [WORD ...]
+//   mazewalk-headless [--script FILE] [--frames DIR] [--png] [--digests FILE] [--zoom 1|2]
+//                     [--bottom-up] [--] [WORD ...]
 //
 // The WORDs are the demo's command line (argv[0] is ""). Presentation k delivers script batch
 // k, then paints frame k. Exit status 0 after the shut-down, 2 for unusable options or a
@@ -29,6 +29,8 @@ constexpr int32_t MAX_BATCHES = 1000000;       // presentations one script may s
 
 std::string frames_dir;
 bool write_png = false;
+std::FILE *digests = nullptr;
+std::string digests_path;
 
 [[noreturn]] void fail(const std::string &message) {
     std::fprintf(stderr, "mazewalk-headless: %s\n", message.c_str());
@@ -37,7 +39,7 @@ bool write_png = false;
 
 void usage_error(const std::string &message) {
     fail(message + "\nusage: mazewalk-headless [--script FILE] [--frames DIR] [--png] "
-                   "[--zoom 1|2] [--bottom-up] [--] [WORD ...]");
+                   "[--digests FILE] [--zoom 1|2] [--bottom-up] [--] [WORD ...]");
 }
 
 // One parsed script line, posted in batch `batch`.
@@ -186,9 +188,29 @@ void write_png_frame(int32_t k, const uint8_t *frame) {
     if (std::fclose(f) != 0) write_failed(path);
 }
 
+// 64-bit FNV-1a, continued from `h` over n bytes.
+uint64_t fnv1a(uint64_t h, const uint8_t *p, size_t n) {
+    for (size_t i = 0; i < n; i++) h = (h ^ p[i]) * 0x100000001b3u;
+    return h;
+}
+
+// One line per frame: "k digest", the digest taken over the width and height (two bytes each,
+// low byte first), the display palette as shown (256 RGB triples) and the indices, top row
+// first. Only the frame itself goes in, so every build of one screen size gives the same list.
+void write_digest(int32_t k, const uint8_t *frame) {
+    const uint8_t size[4] = {uint8_t(SCREEN_W & 255), uint8_t(SCREEN_W >> 8),
+                             uint8_t(SCREEN_H & 255), uint8_t(SCREEN_H >> 8)};
+    uint64_t h = fnv1a(0xcbf29ce484222325u, size, sizeof size);
+    h = fnv1a(h, headless_display, sizeof headless_display);
+    h = fnv1a(h, frame, size_t(PAGE_BYTES));
+    if (std::fprintf(digests, "%06d %016llx\n", int(k), (unsigned long long)h) < 0)
+        write_failed(digests_path);
+}
+
 void frame_sink(int32_t k, const uint8_t *frame) {
-    write_pgm(k, frame);
+    if (!frames_dir.empty()) write_pgm(k, frame);
     if (write_png) write_png_frame(k, frame);
+    if (digests != nullptr) write_digest(k, frame);
 }
 
 } // namespace
@@ -214,6 +236,9 @@ int main(int argc, char **argv) {
             if (frames_dir.empty()) usage_error("--frames needs a directory");
         } else if (a == "--png") {
             write_png = true;
+        } else if (a == "--digests") {
+            digests_path = value();
+            if (digests_path.empty()) usage_error("--digests needs a file");
         } else if (a == "--zoom") {
             const std::string z = value();
             if (z != "1" && z != "2") usage_error("--zoom takes 1 or 2");
@@ -237,6 +262,10 @@ int main(int argc, char **argv) {
             fail("cannot create " + frames_dir +
                  (error ? ": " + error.message() : std::string(": not a directory")));
     }
+    if (!digests_path.empty()) {
+        digests = std::fopen(digests_path.c_str(), "w");
+        if (digests == nullptr) fail("cannot write " + digests_path);
+    }
 
     // The demo's command line: argv[0] is empty, the words follow.
     std::vector<char *> demo_argv;
@@ -253,9 +282,10 @@ int main(int argc, char **argv) {
             headless_post(p.batch, p.number, p.wparam, p.lparam);
     }
     if (script.empty()) headless_set_presentation_limit(RUN_WITHOUT_SCRIPT);
-    if (!frames_dir.empty()) headless_frame_sink = frame_sink;
+    if (!frames_dir.empty() || digests != nullptr) headless_frame_sink = frame_sink;
 
     const int code = headless_enter(demo_main, int(demo_argv.size()) - 1, demo_argv.data());
     mem_free(&picture_pixels); // the demo's own free is skipped when the window closes early
+    if (digests != nullptr && std::fclose(digests) != 0) write_failed(digests_path);
     return code;
 }
