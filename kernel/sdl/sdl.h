@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "kernel/kernel.h"
+#include "kernel/sdl/keys.h"
 
 // The user asked to close the window (the system menu, the close box, the desktop quitting).
 // dispatch_input does not take it; the drain passes it to layer_pass_message, which destroys
@@ -45,14 +46,8 @@ int32_t sdl_initial_zoom(int32_t usable_width, int32_t usable_height);
 void sdl_window_to_screen(const SdlLayout *layout, int32_t wx, int32_t wy, nint *x, nint *y);
 
 // ---------------------------------------------------------------------------------------------
-// Event translation (events.cpp)
+// Event translation (events.cpp; the key table is keys.h)
 // ---------------------------------------------------------------------------------------------
-
-// The Windows virtual-key code the key has on a PC keyboard, or 0 for a key without one.
-// Letter keys follow the layout (the keycode), like Windows; every other key is taken by its
-// position (the scancode) as on a US PC keyboard. Keypad keys give VK_NUMPAD0..9 and
-// VK_DECIMAL with Num Lock on, the navigation keys printed on them with it off.
-uint32_t sdl_key_to_vk(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t modifiers);
 
 // SDL's button mask as MK_LBUTTON | MK_RBUTTON; other buttons are dropped.
 uint32_t sdl_button_flags(uint32_t sdl_mask);
