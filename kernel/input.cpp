@@ -163,6 +163,18 @@ void set_mouse(nint x, nint y, nint buttons) {
     mouse_buttons = buttons & (BUTTON_LEFT | BUTTON_RIGHT);
 }
 
+uint32_t pointer_lparam(int32_t x, int32_t y) {
+    return (uint32_t(y) & 0xFFFF) << 16 | (uint32_t(x) & 0xFFFF);
+}
+
+uint32_t lparam_x(uint32_t lparam) {
+    return lparam & 0xFFFF;
+}
+
+uint32_t lparam_y(uint32_t lparam) {
+    return lparam >> 16;
+}
+
 // A button message: the mouse state always follows it; an event is queued only for a position
 // on the screen (tested before clamping).
 static void button_message(nint kind, nint x, nint y, const WindowMessage *m) {

@@ -180,6 +180,15 @@ constexpr uint32_t MSG_LBUTTONUP = 514;
 constexpr uint32_t MSG_RBUTTONDOWN = 516;
 constexpr uint32_t MSG_RBUTTONUP = 517;
 
+// lParam of a pointer message: x in the low, y in the high 16 bits.
+uint32_t pointer_lparam(int32_t x, int32_t y);
+uint32_t lparam_x(uint32_t lparam); // the low 16 bits, unsigned
+uint32_t lparam_y(uint32_t lparam); // the high 16 bits, unsigned
+// lParam bits of key messages: the key was down before this message (auto-repeats and every
+// release), and the key is being released.
+constexpr uint32_t KEY_PREVIOUS_DOWN = 1u << 30;
+constexpr uint32_t KEY_RELEASED = 1u << 31;
+
 // One window message as the layer delivers it. lParam of pointer messages holds x in its low
 // and y in its high 16 bits (window coordinates); key messages carry the virtual-key code in
 // wParam and the previous-state (30) and transition (31) bits in lParam.

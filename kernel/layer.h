@@ -16,6 +16,9 @@
 // Marks the window for a repaint from the show page; the paint happens inside the next drain,
 // from the page's contents at that moment.
 void layer_request_repaint();
+// Paints the window from the show page before returning (or, on a layer that paints only
+// inside a drain, requests the repaint for the next presentation).
+void layer_repaint_now();
 // Tells the layer which page the kernel writes outside the drain.
 void layer_select_page(int32_t index);
 // Makes the platform's own pointer invisible over the window.
@@ -67,6 +70,9 @@ int32_t layer_sound_write(const uint8_t *samples, uint32_t length); // starts pl
 void layer_sound_prepare(const uint8_t *samples, uint32_t length);  // ready a buffer on the device
 void layer_sound_reset(); // stops playback at once
 void layer_sound_close();
+// Sets the volume of the device layer_sound_open opened: the low word the left or only
+// channel, the high word the right, 0..65535 each.
+void layer_sound_volume(uint32_t volume);
 
 // --- memory ---
 

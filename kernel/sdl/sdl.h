@@ -20,7 +20,6 @@ constexpr uint32_t MSG_CLOSE = 16;
 // auto-repeat and for every release), transition state in bit 31 (set for a release).
 constexpr uint32_t KEY_REPEAT_COUNT = 1;
 constexpr uint32_t KEY_WAS_DOWN = 1u << 30;
-constexpr uint32_t KEY_RELEASED = 1u << 31;
 
 // ---------------------------------------------------------------------------------------------
 // Window layout (layout.cpp)
