@@ -88,10 +88,8 @@ static void paint() {
         to[3] = 255;
     }
     web_put_image(rgba, frame, web_display);
-    if (web_scripted) {
-        uint64_t h = frame_digest();
-        web_frame_painted(drain_presentation, uint32_t(h >> 32), uint32_t(h));
-    }
+    const uint64_t h = frame_digest();
+    web_frame_painted(drain_presentation, uint32_t(h >> 32), uint32_t(h));
     // Back to the browser until its next frame: the canvas shows, input arrives.
     web_wait_frame();
 }
