@@ -109,6 +109,7 @@ protected:
     virtual int32_t row_order() const { return GetParam(); }
     void TearDown() override {
         mem_free(&picture_pixels);
+        gif_free_buffers();
         fs::current_path(old_dir);
         fs::remove_all(dir);
     }
