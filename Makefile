@@ -2,7 +2,7 @@
 PRESETS := headless headless-640 headless-asan sdl sdl-640 fuzz
 JOBS ?= $(shell nproc)
 
-.PHONY: test run deps bench clean $(addprefix test-,$(PRESETS))
+.PHONY: test run deps bench dist clean $(addprefix test-,$(PRESETS))
 
 deps:
 	@tools/install-deps
@@ -26,6 +26,11 @@ bench: deps
 	cmake --build --preset headless -j $(JOBS)
 	build/headless/bench/view/bench-view
 	build/headless/bench/gif/bench-gif
+
+# The Windows builds in one zip: a folder per configuration with the program, the default
+# picture and a text on running it.
+dist: deps
+	@JOBS=$(JOBS) tools/make-dist build/mazewalk-windows.zip
 
 clean:
 	rm -rf build
