@@ -10,6 +10,7 @@
 
 #include "kernel/headless/headless.h"
 #include "kernel/headless/shut_down.h"
+#include "kernel/page_memory.h"
 #include "kernel/layer.h"
 
 int32_t headless_presentations = 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kernel/layer.h"
+#include "kernel/page_memory.h"
 #include "kernel/sdl/sdl.h"
 
 SDL_Window *sdl_window;

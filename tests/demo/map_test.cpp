@@ -3,6 +3,7 @@
 
 #include "demo/demo.h"
 #include "kernel/headless/headless.h"
+#include "kernel/page_memory.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/headless/headless.h"
+#include "kernel/page_memory.h"
 #include "tests/image/gif_fixture.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "kernel/headless/headless.h"
 #include "kernel/kernel.h"
+#include "kernel/page_memory.h"
 
 // Opens the headless layer and starts the kernel (presentation 0 happens inside screen_init).
 inline void open_screen(int32_t order = -1, int32_t zoom_factor = 1,

@@ -12,6 +12,7 @@
 
 #include "kernel/headless/headless.h"
 #include "kernel/kernel.h"
+#include "kernel/page_memory.h"
 
 typedef std::vector<std::pair<int, int>> PixelList;
 
