@@ -61,3 +61,8 @@ void build_cursor() {
     sprite_new(&cursor_save);
     sprite_grab(&cursor_save, 0, 0, 16, 16);
 }
+
+void cursor_free() {
+    sprite_free(&cursor_save);
+    sprite_free(&cursor_sprite);
+}

@@ -18,6 +18,7 @@
 #include "demo/demo.h"
 #include "image/image.h"
 #include "kernel/headless/headless.h"
+#include "tests/support/kernel_fixture.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ protected:
         frames.clear();
         HeadlessOptions options;
         options.row_order = row_order();
-        headless_open(options);
+        open_window(options);
         headless_frame_sink = keep_frame;
         headless_set_presentation_limit(1000); // a run that waits for ever fails, not hangs
     }
