@@ -101,5 +101,7 @@ struct SdlShutDown {};
 // The open audio device, 0 while none is open. Its queue holds the one sound playing.
 extern SDL_AudioDeviceID sdl_audio_device;
 // The volume layer_sound_volume set last (0xFFFF at start): samples are scaled by its low word
-// toward silence (128) as they are queued.
+// (the one channel) toward silence (128) as they are queued.
 extern uint32_t sdl_sound_volume;
+// Unsigned 8-bit samples at a volume: out = 128 + (sample - 128) * (volume & 0xFFFF) / 65535.
+void sdl_volume_samples(const uint8_t *samples, uint8_t *out, uint32_t length, uint32_t volume);

@@ -31,18 +31,22 @@ int32_t layer_sound_open(uint32_t rate) {
     return sdl_audio_device != 0 ? 0 : SOUND_NO_DEVICE;
 }
 
-// Queues the samples at the volume's left (low) word: each one's distance from 128 is scaled
-// by volume / 65535, truncating (128 * 65535 fits 32 bits), so volume 0 queues silence.
+void sdl_volume_samples(const uint8_t *samples, uint8_t *out, uint32_t length, uint32_t volume) {
+    // Each sample's distance from 128 is scaled by volume / 65535, truncating toward 128
+    // (128 * 65535 fits 32 bits), so volume 0 gives silence and 0xFFFF the samples unchanged.
+    const int32_t left = int32_t(volume & 0xFFFF);
+    for (uint32_t i = 0; i < length; i++)
+        out[i] = uint8_t(128 + (int32_t(samples[i]) - 128) * left / 65535);
+}
+
+// Queues the samples at the current volume, a chunk at a time below full volume.
 static int queue_scaled(const uint8_t *samples, uint32_t length) {
-    const uint32_t volume = sdl_sound_volume & 0xFFFF;
-    if (volume == 0xFFFF) return SDL_QueueAudio(sdl_audio_device, samples, length);
+    if ((sdl_sound_volume & 0xFFFF) == 0xFFFF)
+        return SDL_QueueAudio(sdl_audio_device, samples, length);
     uint8_t chunk[4096];
     for (uint32_t done = 0; done < length;) {
         const uint32_t n = length - done < sizeof chunk ? length - done : uint32_t(sizeof chunk);
-        for (uint32_t i = 0; i < n; i++) {
-            const int32_t centred = int32_t(samples[done + i]) - 128;
-            chunk[i] = uint8_t(128 + centred * int32_t(volume) / 65535);
-        }
+        sdl_volume_samples(samples + done, chunk, n, sdl_sound_volume);
         if (SDL_QueueAudio(sdl_audio_device, chunk, n) != 0) return -1;
         done += n;
     }
