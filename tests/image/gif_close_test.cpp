@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/image/gif_fixture.h"
+#include "tests/support/gif_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
-#include "tests/image/gif_fixture.h"
+#include "tests/support/gif_fixture.h"
 
 namespace {
 

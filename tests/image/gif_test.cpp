@@ -7,7 +7,8 @@
 
 #include "kernel/headless/headless.h"
 #include "kernel/page_memory.h"
-#include "tests/image/gif_fixture.h"
+#include "tests/support/gif_fixture.h"
+#include "tests/support/kernel_fixture.h"
 
 namespace {
 
@@ -553,8 +554,7 @@ void expect_console_lines(const Bytes &file, std::vector<const char *> lines) {
 } // namespace
 
 TEST(GifLoad, VerboseMessagesInOrder) {
-    headless_open(HeadlessOptions{});
-    screen_init();
+    ASSERT_EQ(start_kernel(), 1);
     expect_console_lines(small_gif(), {"Decompressing...", "done."});
 
     Bytes interlaced_no_table = gif_header(2, 1, 0);
@@ -572,10 +572,7 @@ TEST(GifLoad, VerboseMessagesInOrder) {
 class GifLoadQuiet : public testing::TestWithParam<int32_t> {};
 
 TEST_P(GifLoadQuiet, WritesNothing) {
-    HeadlessOptions options;
-    options.row_order = GetParam();
-    headless_open(options);
-    screen_init();
+    ASSERT_EQ(start_kernel(GetParam()), 1);
     clear_page();
     std::vector<uint8_t> before(draw_page, draw_page + page_size);
     int32_t frames = frame_count;
