@@ -9,17 +9,15 @@
 #include <SDL.h>
 
 #include "kernel/kernel.h"
-#include "kernel/sdl/keys.h"
 
 // The user asked to close the window (the system menu, the close box, the desktop quitting).
 // dispatch_input does not take it; the drain passes it to layer_pass_message, which destroys
 // the window.
 constexpr uint32_t MSG_CLOSE = 16;
 
-// Key message lParam: repeat count 1 in the low word, previous state in bit 30 (set for an
-// auto-repeat and for every release), transition state in bit 31 (set for a release).
+// Key message lParam: repeat count 1 in the low word, with the kernel's KEY_PREVIOUS_DOWN (an
+// auto-repeat and every release) and KEY_RELEASED bits.
 constexpr uint32_t KEY_REPEAT_COUNT = 1;
-constexpr uint32_t KEY_WAS_DOWN = 1u << 30;
 
 // ---------------------------------------------------------------------------------------------
 // Window layout (layout.cpp)
@@ -45,8 +43,14 @@ int32_t sdl_initial_zoom(int32_t usable_width, int32_t usable_height);
 void sdl_window_to_screen(const SdlLayout *layout, int32_t wx, int32_t wy, nint *x, nint *y);
 
 // ---------------------------------------------------------------------------------------------
-// Event translation (events.cpp; the key table is keys.h)
+// Event translation (events.cpp)
 // ---------------------------------------------------------------------------------------------
+
+// The Windows virtual-key code the key has on a PC keyboard, or 0 for a key without one.
+// Letter keys follow the layout (the keycode), like Windows; every other key is taken by its
+// position (the scancode) as on a US PC keyboard. Keypad keys give VK_NUMPAD0..9 and
+// VK_DECIMAL with Num Lock on, the navigation keys printed on them with it off.
+uint32_t sdl_key_to_vk(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t modifiers);
 
 // SDL's button mask as MK_LBUTTON | MK_RBUTTON; other buttons are dropped.
 uint32_t sdl_button_flags(uint32_t sdl_mask);
@@ -96,3 +100,8 @@ struct SdlShutDown {};
 
 // The open audio device, 0 while none is open. Its queue holds the one sound playing.
 extern SDL_AudioDeviceID sdl_audio_device;
+// The volume layer_sound_volume set last (0xFFFF at start): samples are scaled by its low word
+// (the one channel) toward silence (128) as they are queued.
+extern uint32_t sdl_sound_volume;
+// Unsigned 8-bit samples at a volume: out = 128 + (sample - 128) * (volume & 0xFFFF) / 65535.
+void sdl_volume_samples(const uint8_t *samples, uint8_t *out, uint32_t length, uint32_t volume);

@@ -1,17 +1,22 @@
 // layer.cpp -- the web layer: pages, display palette, the drain, the paint, time, shut-down
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "kernel/layer.h"
 #include "kernel/page_memory.h"
 #include "kernel/web/library.h"
 #include "kernel/web/web.h"
+#include "tools/headless/script.h"
 
 uint8_t web_display[256 * 3];
 int32_t web_scripted = 0;
 
 static uint8_t page_memory[2][PAGE_BYTES];
-static uint8_t frame[PAGE_BYTES];      // the show page in screen order, top row first
-static uint8_t rgba[PAGE_BYTES * 4];   // the frame through the display palette, for the canvas
+static uint8_t frame[PAGE_BYTES];    // the show page in screen order, top row first
+static uint8_t rgba[PAGE_BYTES * 4]; // the frame through the display palette, for the canvas
 
 static bool repaint_requested = false;
 static bool draining = false;
@@ -23,6 +28,36 @@ static int32_t drain_presentation = -1;
 static size_t drain_position = 0;
 static uint32_t virtual_tick = 0;
 
+// Test mode: the script's postings in batch order, and where each batch starts among them
+// (batch_start[k + 1] - batch_start[k] postings in batch k).
+static std::vector<Posting> postings;
+static std::vector<size_t> batch_start;
+
+int web_script_load(const char *path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string error;
+    if (!parse_script(in, path, &postings, &error)) {
+        std::fprintf(stderr, "mazewalk: %s\n", error.c_str());
+        return 0;
+    }
+    // The parser hands the postings over in batch order, the window's closing last.
+    const size_t batches = size_t(postings.back().batch) + 1;
+    batch_start.assign(batches + 1, 0);
+    for (const Posting &p : postings) batch_start[size_t(p.batch) + 1] += 1;
+    for (size_t k = 0; k < batches; k++) batch_start[k + 1] += batch_start[k];
+    return 1;
+}
+
+int web_script_message(int32_t k, size_t position, WindowMessage *m, int *close) {
+    if (k < 0 || size_t(k) + 1 >= batch_start.size()) return 0;
+    const size_t i = batch_start[size_t(k)] + position;
+    if (i >= batch_start[size_t(k) + 1]) return 0;
+    const Posting &p = postings[i];
+    *m = WindowMessage{p.number, p.wparam, p.lparam, 0};
+    *close = p.close;
+    return 1;
+}
+
 void web_open() {
     pages[0] = page_memory[0];
     pages[1] = page_memory[1];
@@ -31,6 +66,8 @@ void web_open() {
     zoom = 1;       // the page hands over virtual-screen coordinates
     std::memset(web_display, 0, sizeof web_display);
     std::memset(web_display + 255 * 3, 255, 3);
+    // Test the sound device at full volume; a failure leaves its code in sound_state.
+    sound_probe(0xFFFF);
 }
 
 void layer_send_palette(int32_t first, int32_t count) {
@@ -148,20 +185,13 @@ int layer_next_message(WindowMessage *m) {
 }
 
 [[noreturn]] static void shut_down() {
-    sound_stop();
-    // Probe the sound device as at start-up; a failure leaves its code in sound_state.
-    sound_state = layer_sound_open(11025);
-    if (sound_state == 0) {
-        layer_sound_reset();
-        layer_sound_close();
-        sound_state = 1;
-    }
-    static uint8_t silence[1] = {0};
-    sound_play(silence, 1, 11025);
-    sound_stop();
-    sprite_free(&cursor_save);
-    sprite_free(&cursor_sprite);
-    // Tells the page and leaves the instance: nothing of the demo or the kernel runs any more.
+    // The kernel's two steps, as every layer takes them: the sound device probed once more
+    // and left silent, then the pointer's blocks.
+    sound_shut_down();
+    cursor_free();
+    // The entry's own blocks, then the page is told and the instance left: nothing of the
+    // demo or the kernel runs any more.
+    web_release_program();
     web_walk_ended();
 }
 

@@ -16,13 +16,6 @@ int main(int argc, char **argv) {
         web_scripted = 1;
         first = 3;
     }
-    // Probe the sound device as the shut-down does; a failure leaves its code in sound_state.
-    sound_state = layer_sound_open(11025);
-    if (sound_state == 0) {
-        layer_sound_reset();
-        layer_sound_close();
-        sound_state = 1;
-    }
     // The demo's argument 0 is empty; the picture's name follows when the page gave one.
     static char no_name[] = "";
     char *demo_argv[3] = {no_name, nullptr, nullptr};
@@ -30,6 +23,12 @@ int main(int argc, char **argv) {
     if (first < argc) demo_argv[demo_argc++] = argv[first];
     demo_main(demo_argc, demo_argv);
     close_window(); // the demo closes the window itself; this covers a plain return
+}
+
+// The shut-down never returns here, so the picture and the decoder's blocks are freed from it.
+void web_release_program() {
+    mem_free(&picture_pixels);
+    gif_free_buffers();
 }
 
 // A GIF name is longer than three characters and ends in "gif" in any case, as the demo

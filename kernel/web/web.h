@@ -19,11 +19,16 @@ extern uint8_t web_display[256 * 3];
 // per presentation, with the runner's 16 ms virtual tick; the page's own input is ignored.
 extern int32_t web_scripted;
 
-// Reads the script NAME (runner format) into batches. Returns 1, or 0 with a line on stderr.
+// Reads the script NAME (the runner's format, through its parser) into batches. Returns 1, or
+// 0 with the parser's line on stderr.
 int web_script_load(const char *path);
 // The next scripted message of presentation `k` (call with increasing positions); 0 when the
 // batch is done. Sets *close for the point where the script closes the window.
 int web_script_message(int32_t k, size_t position, WindowMessage *m, int *close);
+
+// Frees what the entry holds (the picture, the decoder's blocks) just before the shut-down
+// leaves the instance; main.cpp supplies it.
+void web_release_program();
 
 // Takes the next message the page's handlers queued before this drain began; 0 when none.
 int web_queued_message(WindowMessage *m);
