@@ -177,9 +177,23 @@ constexpr uint32_t MSG_LBUTTONUP = 514;
 constexpr uint32_t MSG_RBUTTONDOWN = 516;
 constexpr uint32_t MSG_RBUTTONUP = 517;
 
-// One window message as the layer delivers it. lParam of pointer messages holds x in its low
-// and y in its high 16 bits (window coordinates); key messages carry the virtual-key code in
-// wParam and the previous-state (30) and transition (31) bits in lParam.
+// lParam bits of key messages: the key was already down (an auto-repeat, and every release),
+// and the key is being released.
+constexpr uint32_t KEY_PREVIOUS_DOWN = 1u << 30;
+constexpr uint32_t KEY_RELEASED = 1u << 31;
+
+// lParam of a pointer message: x in the low, y in the high 16 bits, each cut to 16 bits, so a
+// position left of or above the window arrives as a large unsigned number.
+inline uint32_t pointer_lparam(int32_t x, int32_t y) {
+    return (uint32_t(y) & 0xFFFF) << 16 | (uint32_t(x) & 0xFFFF);
+}
+// The two coordinates of a pointer lParam, unsigned 16-bit each.
+inline uint32_t lparam_x(uint32_t lparam) { return lparam & 0xFFFF; }
+inline uint32_t lparam_y(uint32_t lparam) { return lparam >> 16; }
+
+// One window message as the layer delivers it. Pointer messages carry the position in lParam
+// (window coordinates, pointer_lparam) and the buttons held in wParam (BUTTON_LEFT,
+// BUTTON_RIGHT); key messages carry the virtual-key code in wParam and the KEY_ bits in lParam.
 struct WindowMessage {
     uint32_t number;
     uint32_t wparam;

@@ -209,10 +209,10 @@ int sdl_event_to_message(const SDL_Event *event, const SdlLayout *layout, uint32
         m->wparam = vk;
         if (event->type == SDL_KEYDOWN) {
             m->number = MSG_KEYDOWN;
-            m->lparam = KEY_REPEAT_COUNT | (k.repeat ? KEY_WAS_DOWN : 0);
+            m->lparam = KEY_REPEAT_COUNT | (k.repeat ? KEY_PREVIOUS_DOWN : 0);
         } else {
             m->number = MSG_KEYUP;
-            m->lparam = KEY_REPEAT_COUNT | KEY_WAS_DOWN | KEY_RELEASED;
+            m->lparam = KEY_REPEAT_COUNT | KEY_PREVIOUS_DOWN | KEY_RELEASED;
         }
         return 1;
     }

@@ -1,8 +1,8 @@
 // main.cpp -- mazewalk-headless: runs the demo over the in-memory layer from a script of
 // window messages and writes its frames as PGM (palette indices) and optionally PNG files.
 //
-//   mazewalk-headless [--script FILE] [--frames DIR] [--png] [--zoom 1|2] [--bottom-up] [--]
-//                     [WORD ...]
+//   mazewalk-headless [--script FILE] [--frames DIR] [--png] [--gif FILE] [--zoom 1|2]
+//                     [--bottom-up] [--] [WORD ...]
 //
 // The WORDs are the demo's command line (argv[0] is ""). Presentation k delivers script batch
 // k, then paints frame k. Exit status 0 after the shut-down, 2 for unusable options or a
@@ -21,6 +21,8 @@
 #include "demo/demo.h"
 #include "image/image.h"
 #include "kernel/headless/headless.h"
+#include "tools/headless/notes.h"
+#include "tools/headless/walk_gif.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ constexpr int32_t MAX_BATCHES = 1000000;       // presentations one script may s
 
 std::string frames_dir;
 bool write_png = false;
+bool write_gif = false;
+ScriptNotes notes;
 
 [[noreturn]] void fail(const std::string &message) {
     std::fprintf(stderr, "mazewalk-headless: %s\n", message.c_str());
@@ -37,7 +41,7 @@ bool write_png = false;
 
 void usage_error(const std::string &message) {
     fail(message + "\nusage: mazewalk-headless [--script FILE] [--frames DIR] [--png] "
-                   "[--zoom 1|2] [--bottom-up] [--] [WORD ...]");
+                   "[--gif FILE] [--zoom 1|2] [--bottom-up] [--] [WORD ...] (--help)");
 }
 
 // One parsed script line, posted in batch `batch`.
@@ -73,6 +77,11 @@ std::vector<Posting> parse_script(const std::string &path) {
     bool closed = false;
     std::string line;
     for (int number = 1; std::getline(in, line); number++) {
+        if (line.compare(0, 2, "#@") == 0) {
+            const std::string why = read_script_note(line, &notes);
+            if (!why.empty()) fail(path + ":" + std::to_string(number) + ": " + why + ": " + line);
+            continue;
+        }
         std::string::size_type hash = line.find('#');
         if (hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
@@ -87,13 +96,23 @@ std::vector<Posting> parse_script(const std::string &path) {
             if (!closed) out.push_back({batch, false, msg, wparam, lparam});
         };
         auto button = [&](uint32_t msg, uint32_t bit, bool down) {
-            if (w.size() != 1) bad("takes no arguments");
+            // A position of its own moves the pointer there without a move message.
+            if (w.size() == 3) {
+                if (!parse_number(w[1], 65535, &x) || !parse_number(w[2], 65535, &y))
+                    bad("expected X, Y in 0..65535");
+            } else if (w.size() != 1) {
+                bad("takes no arguments or X Y");
+            }
             buttons = down ? buttons | bit : buttons & ~bit;
             post(msg, buttons, y << 16 | x);
         };
         if (cmd == "move") {
-            if (w.size() != 3 || !parse_number(w[1], 65535, &x) || !parse_number(w[2], 65535, &y))
-                bad("expected move X Y with X, Y in 0..65535");
+            if ((w.size() != 3 && w.size() != 4) || !parse_number(w[1], 65535, &x) ||
+                !parse_number(w[2], 65535, &y))
+                bad("expected move X Y [BUTTONS] with X, Y in 0..65535");
+            // The buttons held, when they changed without a button message.
+            if (w.size() == 4 && !parse_number(w[3], BUTTON_LEFT | BUTTON_RIGHT, &buttons))
+                bad("expected BUTTONS 0..3");
             post(MSG_MOUSEMOVE, buttons, y << 16 | x);
         } else if (cmd == "ldown") {
             button(MSG_LBUTTONDOWN, BUTTON_LEFT, true);
@@ -187,15 +206,17 @@ void write_png_frame(int32_t k, const uint8_t *frame) {
 }
 
 void frame_sink(int32_t k, const uint8_t *frame) {
-    write_pgm(k, frame);
+    if (!frames_dir.empty()) write_pgm(k, frame);
     if (write_png) write_png_frame(k, frame);
+    if (write_gif && !walk_gif_frame(frame, headless_display)) fail(walk_gif_error);
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    std::string script;
+    std::string script, gif;
     HeadlessOptions options;
+    bool zoom_given = false, rows_given = false;
     int i = 1;
     for (; i < argc; i++) {
         const std::string a = argv[i];
@@ -212,14 +233,22 @@ int main(int argc, char **argv) {
         } else if (a == "--frames") {
             frames_dir = value();
             if (frames_dir.empty()) usage_error("--frames needs a directory");
+        } else if (a == "--help" || a == "-h") {
+            std::fputs(runner_usage, stdout);
+            return 0;
+        } else if (a == "--gif") {
+            gif = value();
+            if (gif.empty()) usage_error("--gif needs a file");
         } else if (a == "--png") {
             write_png = true;
         } else if (a == "--zoom") {
             const std::string z = value();
             if (z != "1" && z != "2") usage_error("--zoom takes 1 or 2");
             options.zoom = z[0] - '0';
+            zoom_given = true;
         } else if (a == "--bottom-up") {
             options.row_order = +1;
+            rows_given = true;
         } else if (a.size() > 1 && a[0] == '-') {
             usage_error("unknown option " + a);
         } else {
@@ -229,6 +258,8 @@ int main(int argc, char **argv) {
     if (write_png && frames_dir.empty()) usage_error("--png needs --frames DIR");
     std::vector<Posting> postings;
     if (!script.empty()) postings = parse_script(script);
+    if (notes.zoom != 0 && !zoom_given) options.zoom = notes.zoom;
+    if (notes.row_order != 0 && !rows_given) options.row_order = notes.row_order;
     if (!frames_dir.empty()) {
         // The folder and any missing parents are made, as mkdir -p would.
         std::error_code error;
@@ -243,7 +274,12 @@ int main(int argc, char **argv) {
     static char empty_name[] = "";
     demo_argv.push_back(empty_name);
     for (; i < argc; i++) demo_argv.push_back(argv[i]);
+    if (demo_argv.size() == 1 && notes.has_picture) demo_argv.push_back(&notes.picture[0]);
     demo_argv.push_back(nullptr);
+    if (!gif.empty()) {
+        if (!walk_gif_open(gif)) fail(walk_gif_error);
+        write_gif = true;
+    }
 
     headless_open(options);
     for (const Posting &p : postings) {
@@ -253,9 +289,10 @@ int main(int argc, char **argv) {
             headless_post(p.batch, p.number, p.wparam, p.lparam);
     }
     if (script.empty()) headless_set_presentation_limit(RUN_WITHOUT_SCRIPT);
-    if (!frames_dir.empty()) headless_frame_sink = frame_sink;
+    if (!frames_dir.empty() || write_gif) headless_frame_sink = frame_sink;
 
     const int code = headless_enter(demo_main, int(demo_argv.size()) - 1, demo_argv.data());
     mem_free(&picture_pixels); // the demo's own free is skipped when the window closes early
+    if (write_gif && !walk_gif_close()) fail(walk_gif_error);
     return code;
 }
