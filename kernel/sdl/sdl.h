@@ -97,6 +97,9 @@ struct SdlShutDown {};
 // Sound (sound.cpp)
 // ---------------------------------------------------------------------------------------------
 
+// Silences the sound library's own start-up lines on stderr; called before audio starts.
+void sdl_quiet_audio();
+
 // The open audio device, 0 while none is open. Its queue holds the one sound playing.
 extern SDL_AudioDeviceID sdl_audio_device;
 

@@ -153,6 +153,7 @@ int sdl_open() {
         return 0;
     }
     // Without audio the program still runs; the sound calls then report an error.
+    sdl_quiet_audio();
     SDL_InitSubSystem(SDL_INIT_AUDIO);
 
     SDL_Rect usable;

@@ -46,6 +46,10 @@ if [ ! -x "$runner" ]; then
         fail "could not build $runner"
 fi
 
+# --- --help: the usage and status 0 ---------------------------------------------------------
+"$exe" --help >"$work/help.txt" 2>&1 || fail "mazewalk --help did not exit with status 0"
+grep -q "^usage: mazewalk .*--record FILE" "$work/help.txt" || fail "mazewalk --help shows no usage"
+
 # --- a recording file that cannot be written: one line, and no window ------------------------
 status=0
 "$exe" --record "$work/no-such-folder/walk.rec" >"$work/refused.log" 2>&1 || status=$?
@@ -136,6 +140,8 @@ program_pid=""
 [ "$status" = 0 ] || { cat "$work/program.log" >&2; fail "the program exited with $status"; }
 [ "$(signature "$work/map-a.png")" != "$(signature "$work/map3-a.png")" ] ||
     fail "the key did not reach the window: the map's scale did not change"
+# The program's own lines only, and it has none here: no sound library start-up noise either.
+[ ! -s "$work/program.log" ] || { cat "$work/program.log" >&2; fail "the program wrote the lines above"; }
 [ "$(signature "$work/start-a.png")" != "$(signature "$work/walk-a.png")" ] ||
     fail "the walk did not move: its view is the first one"
 lines=$(grep -vc '^#' "$work/walk.rec")
