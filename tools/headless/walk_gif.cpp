@@ -7,6 +7,10 @@
 // palette carries a local table.
 #include "tools/headless/walk_gif.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -108,8 +112,17 @@ bool same_colour(const uint8_t *palette_a, uint8_t a, const uint8_t *palette_b, 
 int walk_gif_open(const std::string &path) {
     int error = 0;
     gif_path = path;
-    gif = EGifOpenFileName(path.c_str(), false, &error);
-    if (gif == nullptr) return failed("cannot write", error);
+    // Opened here so that the file gets the usual mode (giflib's own open makes it private).
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) {
+        walk_gif_error = gif_path + ": cannot write (" + std::strerror(errno) + ")";
+        return 0;
+    }
+    gif = EGifOpenFileHandle(fd, &error);
+    if (gif == nullptr) {
+        close(fd);
+        return failed("cannot write", error);
+    }
     EGifSetGifVersion(gif, true); // the delays, transparency and loop need GIF89a
     held.clear();
     have_frame = header_written = false;
