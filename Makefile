@@ -1,15 +1,27 @@
 # mazewalk -- `make test` builds and tests every configuration; `make run` starts the walk.
-PRESETS := headless headless-640 headless-asan sdl sdl-640 fuzz
+# The configurations are the names of config/configurations.cmake; fuzz is a preset of its own.
+CONFIGURATIONS := $(shell sed -n 's/^[[:space:]]*mazewalk_configuration(\([^[:space:])]*\).*/\1/p' \
+                    config/configurations.cmake)
+PRESETS := $(CONFIGURATIONS) fuzz
 JOBS ?= $(shell nproc)
 
-.PHONY: test run deps bench clean $(addprefix test-,$(PRESETS))
+.PHONY: test run deps bench dist clean presets $(addprefix test-,$(PRESETS))
 
 deps:
 	@tools/install-deps
 
+# Each configuration's time (configure, build and tests) is printed after it and in a closing
+# table, so that the whole run's budget can be watched as configurations are added.
 test: deps
-	@set -e; for p in $(PRESETS); do $(MAKE) --no-print-directory test-$$p; done
-	@echo "make test: all configurations passed"
+	@set -e; times=""; all=$$(date +%s); \
+	for p in $(PRESETS); do \
+	    start=$$(date +%s); \
+	    $(MAKE) --no-print-directory test-$$p; \
+	    took=$$(( $$(date +%s) - start )); \
+	    echo "=== $$p: $$took s"; \
+	    times="$$times$$(printf '%-20s %5d s' $$p $$took)\n"; \
+	done; \
+	printf "make test: all configurations passed\n$$times%-20s %5d s\n" total $$(( $$(date +%s) - all ))
 
 # One configuration: make test-headless, make test-sdl-640, ...
 $(addprefix test-,$(PRESETS)): test-%:
@@ -17,6 +29,10 @@ $(addprefix test-,$(PRESETS)): test-%:
 	cmake --preset $* >/dev/null
 	cmake --build --preset $* -j $(JOBS)
 	ctest --preset $* -j $(JOBS)
+
+# The presets follow config/configurations.cmake; run this after changing that list.
+presets:
+	tools/gen-presets
 
 run: deps
 	@tools/run-walk $(PICTURE)
@@ -26,6 +42,11 @@ bench: deps
 	cmake --build --preset headless -j $(JOBS)
 	build/headless/bench/view/bench-view
 	build/headless/bench/gif/bench-gif
+
+# The Windows builds in one zip: a folder per configuration with the program, the default
+# picture and a text on running it.
+dist: deps
+	@JOBS=$(JOBS) tools/make-dist build/mazewalk-windows.zip
 
 clean:
 	rm -rf build

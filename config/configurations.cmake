@@ -4,8 +4,9 @@
 # PALETTIZED_ZOOM, the sanitizer setting (OFF, asan = Address+UndefinedBehavior), the native
 # integer (int32, int16), the page model (memory: the kernel draws into page memory; gdi: the
 # pages are platform bitmaps) and the toolchain (native, mingw-i686, emscripten).
-# Adding a configuration is one line here, one preset in CMakePresets.json and, for a new
-# backend, one folder under kernel/.
+# Adding a configuration is one line here (then `make presets`, which regenerates
+# CMakePresets.json; `make test` picks the line up by itself) and, for a new backend, one
+# folder under kernel/. A non-native toolchain's file is config/toolchain-TOOLCHAIN.cmake.
 
 mazewalk_configuration(headless      headless 320 200 1 OFF  int32 memory native)
 mazewalk_configuration(headless-640  headless 640 400 1 OFF  int32 memory native)

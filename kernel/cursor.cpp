@@ -1,7 +1,7 @@
 // cursor.cpp -- the software mouse cursor: its shape, its two sprites and the visibility count
 //
-// The presentation cycle (page.cpp) draws cursor_sprite into the show page around each paint
-// and puts cursor_save back afterwards.
+// The page model's presentation cycle draws cursor_sprite into the show page around each paint
+// and puts cursor_save back afterwards; its build_cursor makes the two sprites.
 #include "kernel/kernel.h"
 
 // The arrow, 16 x 16 row by row: 0 clear, 1 outline, 65535 fill. The tip, top left, is the
@@ -40,24 +40,8 @@ void mouse_show() {
     cursor_visibility += 1;
 }
 
-// Draws the cursor picture (outline 0, fill 200, surroundings 255) into the top-left 16 x 16 of
-// the draw page and its silhouette (0 on 255) beside it, then grabs both cursor sprites from
-// the picture. The caller clears the page afterwards.
-void build_cursor() {
-    fill_rect(0, 0, 16, 16, 256); // 256 is index 255
-    fill_rect(16, 0, 16, 16, 256);
-    for (nint i = 0; i < 16; i++) {
-        for (nint j = 0; j < 16; j++) {
-            const int32_t v = cursor_shape[i * 16 + j];
-            if (v == 0) continue;
-            plot(j, i, v == 1 ? 0 : 200);
-            plot(j + 16, i, 511); // 511 is index 0
-        }
-    }
-    sprite_new(&cursor_sprite);
-    sprite_grab(&cursor_sprite, 0, 0, 16, 16);
-    sprite_set_transparent(&cursor_sprite, 16, 0);
-    // The background buffer's contents are replaced at its first use.
-    sprite_new(&cursor_save);
-    sprite_grab(&cursor_save, 0, 0, 16, 16);
+// Frees both cursor sprites; the last kernel step of the window's destruction.
+void cursor_free() {
+    sprite_free(&cursor_save);
+    sprite_free(&cursor_sprite);
 }

@@ -2,7 +2,10 @@
 //
 // Everything the demo and the image loaders use. The portable kernel (kernel/*.cpp) is written
 // against the presentation layer of kernel/layer.h; a backend folder supplies that layer.
-// All state is plain global data, one instance per process.
+// What touches page pixels (page creation and presentation, set_colour, the primitives,
+// draw_char, sprite storage and copies, the console's scroll) is the page model's: the
+// memory pages of kernel/memory_pages/ or a backend's own. All state is plain global data,
+// one instance per process.
 #pragma once
 
 #include <cstdint>
@@ -10,21 +13,15 @@
 #include "config/config.h"
 
 // ---------------------------------------------------------------------------------------------
-// Pages and presentation cycle (page.cpp)
+// Pages and presentation cycle (page.cpp; the page model's page.cpp)
 // ---------------------------------------------------------------------------------------------
 
-// Pixel (x, y) of a page is byte y * SCREEN_W + x when row_order is -1 (rows stored top-down),
-// and byte (SCREEN_H - 1 - y) * SCREEN_W + x when it is +1 (bottom-up). Nothing clips.
+// Pages hold palette indices; where they live is the page model's (memory pages: page_memory.h).
+// Row 0 is the top row in every operation.
 
-extern uint8_t *pages[2];    // page memory, supplied by the presentation layer before screen_init
-extern int32_t page_size;    // bytes in one page: SCREEN_W * SCREEN_H
 extern int32_t draw_index;   // page drawing goes to; starts at 0
 extern int32_t show_index;   // page the window shows; starts at 1
-extern uint8_t *draw_page;   // pages[draw_index], recomputed by every mode or presentation step
-extern uint8_t *show_page;   // pages[show_index]
 extern int32_t page_mode;    // 1 single-buffered, 2 double-buffered; starts at 2
-extern int32_t row_order;    // -1 top-down, +1 bottom-up; set by the layer with the pages
-extern nint current_colour;  // low 8 bits are written; 0 at load, 15 after screen_init
 extern nint last_colour_arg; // last argument of set_colour; starts at 15
 extern int32_t frame_count;  // +1 at every refresh_page and swap_pages
 
@@ -46,13 +43,6 @@ void swap_pages();
 // In double-buffered mode copies the show page into the draw page.
 void copy_show_page();
 
-// Screen row y as a byte offset into a page, following row_order.
-inline int32_t row_offset(nint y) {
-    return (row_order == -1 ? int32_t(y) : int32_t(SCREEN_H - 1 - y)) * SCREEN_W;
-}
-// Bytes from one screen row to the next one down: +SCREEN_W top-down, -SCREEN_W bottom-up.
-inline int32_t row_step() { return row_order == -1 ? SCREEN_W : -SCREEN_W; }
-
 // ---------------------------------------------------------------------------------------------
 // Palette (palette.cpp)
 // ---------------------------------------------------------------------------------------------
@@ -73,18 +63,17 @@ void load_palette768(const uint8_t *bytes);
 void set_palette16(const int32_t *words);
 void get_palette16(int32_t *words);
 void set_palette_entry(nint index, int32_t red, int32_t green, int32_t blue);
+// The reads clip as set_palette does: an output for an entry outside 0..255 is left as it was.
 void get_palette_entry(nint index, int32_t *red, int32_t *green, int32_t *blue);
 void get_palette(nint first, nint count, int32_t *triples);
 
 // ---------------------------------------------------------------------------------------------
-// Drawing primitives (draw.cpp)
+// Drawing primitives (the page model's draw.cpp)
 // ---------------------------------------------------------------------------------------------
 
 // A colour argument of 0 or more goes through set_colour first and stays current; a negative
 // one (-1 by convention) keeps the current colour. No primitive clips: callers keep every
 // pixel inside the page. Point lists are (x0, y0, x1, y1, ...) with a count of points.
-
-extern nint span_table[SCREEN_H]; // fill_polygon: open edge column per row, or -1
 
 void plot(nint x, nint y, nint colour);
 void hline(nint x1, nint y, nint x2, nint colour);
@@ -95,15 +84,12 @@ void draw_line(nint x1, nint y1, nint x2, nint y2, nint colour);
 void draw_polyline(nint n, const nint *points, nint colour);
 void fill_polygon(nint n, const nint *points, nint colour);
 void fill_ellipse(nint x, nint y, nint w, nint h, nint colour);
-// The two steps of fill_polygon.
-void span_point(nint x, nint y);
-void edge_walk(nint x1, nint y1, nint x2, nint y2);
 
 // 320 entries: entry i = round(16384 * sin(2 * pi * i / 256)); cos h is entry h + 64.
 extern const int32_t sine_table[320];
 
 // ---------------------------------------------------------------------------------------------
-// Text output (font.cpp, text.cpp)
+// Text output (font.cpp, text.cpp; draw_char is the page model's)
 // ---------------------------------------------------------------------------------------------
 
 // 64 glyphs for codes 32..95, 16 bytes each: eight mask rows, then eight ink rows; bit 7 is
@@ -120,19 +106,16 @@ void console_putc(char c);
 void console_print(const char *s);
 
 // ---------------------------------------------------------------------------------------------
-// Sprites and the software cursor (sprite.cpp, cursor.cpp)
+// Sprites and the software cursor (sprite.cpp, cursor.cpp; storage is the page model's)
 // ---------------------------------------------------------------------------------------------
 
 constexpr nint SPRITE_EMPTY = 0;       // no pixel block
 constexpr nint SPRITE_OPAQUE = 1;      // every pixel drawn
 constexpr nint SPRITE_TRANSPARENT = 2; // index 255 skipped
 
-struct Sprite {
-    nint width;
-    nint height;
-    nint mode;
-    uint8_t *pixels; // width * height bytes, screen rows top first; null when SPRITE_EMPTY
-};
+// A sprite's pixels are the page model's (memory pages: page_memory.h); the shared operations
+// see its size and mode through the accessors below.
+struct Sprite;
 
 // Every operation takes the address of the caller's Sprite pointer and does nothing when it
 // is null.
@@ -153,6 +136,29 @@ extern nint cursor_visibility;          // drawn while > 0; starts at 1
 void mouse_hide();
 void mouse_show();
 void build_cursor();
+// Frees both cursor sprites; the last kernel step of the window's destruction.
+void cursor_free();
+
+// ---------------------------------------------------------------------------------------------
+// The page model's side of the shared operations
+// ---------------------------------------------------------------------------------------------
+
+// Called after draw_index or show_index changed: drawing goes to the page of draw_index.
+void select_pages();
+// Moves screen rows 8..H-1 of the draw page up by eight rows and clears the freed bottom text
+// line to index 0; the colour state is as it was before.
+void console_scroll();
+nint sprite_width(const Sprite *s);
+nint sprite_height(const Sprite *s);
+nint sprite_mode(const Sprite *s);
+// Draws part (sx, sy, w, h) of a non-empty sprite at (x, y) of the draw page; the caller has
+// trimmed it to lie inside the page (h > 0; a width of 0 or less draws nothing).
+void sprite_put_block(const Sprite *s, nint x, nint y, nint sx, nint sy, nint w, nint h);
+// Copies part (x1, y1, w, h) of one non-empty sprite to (x2, y2) of another (or the same);
+// the caller has checked that it lies inside both; a size of 0 or less copies nothing. Modes
+// are ignored.
+void sprite_copy_block(const Sprite *from, nint x1, nint y1, nint w, nint h, Sprite *to, nint x2,
+                       nint y2);
 
 // ---------------------------------------------------------------------------------------------
 // Input (input.cpp)
@@ -188,8 +194,12 @@ inline uint32_t pointer_lparam(int32_t x, int32_t y) {
     return (uint32_t(y) & 0xFFFF) << 16 | (uint32_t(x) & 0xFFFF);
 }
 // The two coordinates of a pointer lParam, unsigned 16-bit each.
-inline uint32_t lparam_x(uint32_t lparam) { return lparam & 0xFFFF; }
-inline uint32_t lparam_y(uint32_t lparam) { return lparam >> 16; }
+inline uint32_t lparam_x(uint32_t lparam) {
+    return lparam & 0xFFFF;
+}
+inline uint32_t lparam_y(uint32_t lparam) {
+    return lparam >> 16;
+}
 
 // One window message as the layer delivers it. Pointer messages carry the position in lParam
 // (window coordinates, pointer_lparam) and the buttons held in wParam (BUTTON_LEFT,
@@ -236,14 +246,15 @@ nint translate_key(nint vk);
 nint dispatch_input(const WindowMessage *m);
 void push_key(nint code);
 void push_event(nint kind, nint x, nint y, nint time);
-void set_mouse(nint x, nint y, nint buttons);
+// x and y are 32-bit so that a 16-bit window coordinate clamps the same whatever width nint has.
+void set_mouse(int32_t x, int32_t y, nint buttons);
 
 // ---------------------------------------------------------------------------------------------
 // Memory, timing, random numbers (memory.cpp, timing.cpp)
 // ---------------------------------------------------------------------------------------------
 
-void *mem_alloc(int32_t size);       // null when size < 0 or memory is short
-void mem_release(void **block);      // frees *block if not null, then nulls it
+void *mem_alloc(int32_t size);  // null when size < 0 or memory is short
+void mem_release(void **block); // frees *block if not null, then nulls it
 void mem_copy(const void *source, void *destination, int32_t count); // overlap-safe
 int32_t mem_free_space();
 
@@ -292,6 +303,13 @@ extern int32_t sound_state; // 0 while a device is open, else 1 or the last open
 int32_t sound_play(uint8_t *samples, uint32_t length, uint32_t rate);
 void sound_stop();
 void sound_prepare(uint8_t *samples, uint32_t length);
+// Tests the device: opens it at 11025 Hz; if that works, sets its volume (low word the left or
+// only channel, high word the right), resets and closes it, and the state becomes 1. A failed
+// open leaves its error code in sound_state. Run by each layer at start-up (full volume).
+void sound_probe(uint32_t volume);
+// The sound steps of the window's destruction: stops the sound, probes at volume 0 and plays
+// one silent byte, so that the device is left quiet and closed.
+void sound_shut_down();
 
 // ---------------------------------------------------------------------------------------------
 // Supplied by the presentation layer

@@ -1,96 +1,21 @@
-// page.cpp -- the two pages, the current colour, kernel start-up and the presentation cycle
+// page.cpp -- the page indices, the page mode and the presentation counters
 //
-// Drawing goes to draw_page, the window shows show_page. Every presentation composites the
-// software cursor into the show page, asks for a repaint, drains the window messages (the paint
-// happens inside the drain) and takes the cursor out again, so the pages never keep it.
-#include <algorithm>
-#include <cstring>
-
+// Which page is drawn and which is shown is the same for every page model; the model itself
+// (select_pages) follows each change.
 #include "kernel/kernel.h"
-#include "kernel/layer.h"
 
-uint8_t *pages[2];
-int32_t page_size = PAGE_BYTES;
 int32_t draw_index = 0;
 int32_t show_index = 1;
-uint8_t *draw_page;
-uint8_t *show_page;
 int32_t page_mode = PAGE_DOUBLE;
-int32_t row_order = -1;
-nint current_colour = 0;
 nint last_colour_arg = 15;
 int32_t frame_count = 0;
-
-// The cursor background is saved where the whole 16 x 16 square fits inside the page.
-static constexpr nint CURSOR_SAVE_MAX_X = SCREEN_W - 16;
-static constexpr nint CURSOR_SAVE_MAX_Y = SCREEN_H - 16;
-
-static void recompute_pages() {
-    draw_page = pages[draw_index];
-    show_page = pages[show_index];
-}
-
-// Puts the cursor picture into the show page at (cx, cy), after saving what lies beneath. The
-// sprite operations write through draw_page, so it is aimed at the show page meanwhile.
-static void cursor_draw(nint cx, nint cy) {
-    uint8_t *aim = draw_page;
-    draw_page = pages[show_index];
-    sprite_grab(&cursor_save, std::min(cx, CURSOR_SAVE_MAX_X), std::min(cy, CURSOR_SAVE_MAX_Y), 16,
-                16);
-    sprite_put(&cursor_sprite, cx, cy);
-    draw_page = aim;
-}
-
-// Puts the saved background back; (cx, cy) must be the position cursor_draw was given.
-static void cursor_erase(nint cx, nint cy) {
-    uint8_t *aim = draw_page;
-    draw_page = pages[show_index];
-    sprite_put(&cursor_save, std::min(cx, CURSOR_SAVE_MAX_X), std::min(cy, CURSOR_SAVE_MAX_Y));
-    draw_page = aim;
-}
-
-nint screen_init() {
-    // The layer has supplied the pages; aim the pointers at them before the first clear.
-    recompute_pages();
-    if (!palettized) layer_use_system_colours();
-    set_palette16(default_palette16);
-    // Both pages black. The cursor sprites do not exist yet, so this presentation has no cursor.
-    clear_page();
-    swap_pages();
-    clear_page();
-    layer_hide_pointer();
-    build_cursor();
-    clear_page();
-    set_colour(15);
-    return 1;
-}
-
-void set_colour(nint c) {
-    if (c == last_colour_arg) return;
-    last_colour_arg = c;
-    if (c == 511)
-        current_colour = 0;
-    else if (c == 256)
-        current_colour = 255;
-    else
-        current_colour = c;
-}
-
-void clear_page() {
-    console_x = 0;
-    console_y = 0;
-    nint remembered = last_colour_arg;
-    set_colour(0);
-    std::memset(draw_page, uint8_t(current_colour), size_t(page_size));
-    set_colour(remembered);
-}
 
 void set_single_buffer() {
     if (page_mode == PAGE_DOUBLE) {
         draw_index = show_index;
         page_mode = PAGE_SINGLE;
     }
-    recompute_pages();
+    select_pages();
 }
 
 void set_double_buffer() {
@@ -98,47 +23,5 @@ void set_double_buffer() {
         draw_index = 1 - show_index;
         page_mode = PAGE_DOUBLE;
     }
-    recompute_pages();
-}
-
-void copy_show_page() {
-    if (page_mode == PAGE_DOUBLE) mem_copy(show_page, draw_page, page_size);
-}
-
-void refresh_page() {
-    frame_count += 1;
-    // The position is read once: the drain may move the pointer, but the background goes back
-    // where it was taken.
-    nint cx = cursor_x;
-    nint cy = cursor_y;
-    if (cursor_visibility > 0) cursor_draw(cx, cy);
-    layer_request_repaint();
-    poll_events();
-    if (cursor_visibility > 0) cursor_erase(cx, cy);
-    recompute_pages();
-}
-
-void swap_pages() {
-    frame_count += 1;
-    if (page_mode == PAGE_DOUBLE) {
-        // draw_page stays on the page just finished (now the show page) until the end; only
-        // show_page follows at once, so that the paint inside the drain finds the new frame.
-        draw_index = 1 - draw_index;
-        show_index = 1 - show_index;
-        show_page = pages[show_index];
-    }
-    nint cx = cursor_x;
-    nint cy = cursor_y;
-    if (cursor_visibility > 0) {
-        layer_select_page(show_index);
-        cursor_draw(cx, cy);
-    }
-    layer_request_repaint();
-    poll_events();
-    if (cursor_visibility > 0) {
-        layer_select_page(show_index);
-        cursor_erase(cx, cy);
-        layer_select_page(draw_index);
-    }
-    recompute_pages();
+    select_pages();
 }

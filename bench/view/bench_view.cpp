@@ -14,6 +14,7 @@
 #include "demo/demo.h"
 #include "image/image.h"
 #include "kernel/headless/headless.h"
+#include "kernel/page_memory.h"
 
 namespace {
 

@@ -15,7 +15,8 @@
 // the window.
 constexpr uint32_t MSG_CLOSE = 16;
 
-// Key message lParam: repeat count 1 in the low word, then the kernel's KEY_ bits.
+// Key message lParam: repeat count 1 in the low word, with the kernel's KEY_PREVIOUS_DOWN (an
+// auto-repeat and every release) and KEY_RELEASED bits.
 constexpr uint32_t KEY_REPEAT_COUNT = 1;
 
 // ---------------------------------------------------------------------------------------------
@@ -102,6 +103,11 @@ void sdl_quiet_audio();
 
 // The open audio device, 0 while none is open. Its queue holds the one sound playing.
 extern SDL_AudioDeviceID sdl_audio_device;
+// The volume layer_sound_volume set last (0xFFFF at start): samples are scaled by its low word
+// (the one channel) toward silence (128) as they are queued.
+extern uint32_t sdl_sound_volume;
+// Unsigned 8-bit samples at a volume: out = 128 + (sample - 128) * (volume & 0xFFFF) / 65535.
+void sdl_volume_samples(const uint8_t *samples, uint8_t *out, uint32_t length, uint32_t volume);
 
 // ---------------------------------------------------------------------------------------------
 // Recording (record.cpp) and the command line (options.cpp)

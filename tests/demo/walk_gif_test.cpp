@@ -16,6 +16,7 @@
 #include "demo/demo.h"
 #include "image/image.h"
 #include "kernel/headless/headless.h"
+#include "tests/support/kernel_fixture.h"
 #include "tools/headless/walk_gif.h"
 
 namespace {
@@ -123,8 +124,7 @@ TEST_F(WalkGif, TheWalkReadsBackFrameForFrame) {
     fs::create_directories(dir);
     fs::copy_file(DEFAULT_PICTURE, dir / "image.mur");
     fs::current_path(dir);
-    HeadlessOptions options;
-    headless_open(options);
+    open_window(HeadlessOptions{});
     const uint32_t middle = pointer_lparam(SCREEN_W / 2, SCREEN_H / 2);
     const uint32_t right = pointer_lparam(SCREEN_W - 20, SCREEN_H / 2);
     const uint32_t ahead = pointer_lparam(SCREEN_W / 2, SCREEN_H / 5);

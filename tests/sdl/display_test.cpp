@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kernel/layer.h"
+#include "kernel/page_memory.h"
 #include "kernel/sdl/sdl.h"
 
 namespace {

@@ -78,6 +78,12 @@ int write_image(const Image &image) {
     GifByteType extension[4];
     EGifGCBToExtension(&gcb, extension);
     ColorMapObject *local = image.palette == global_palette ? nullptr : colour_map(image.palette);
+    // giflib keeps a copy of the last local table and drops it without freeing when the next
+    // image has none; freed here first, so that no table leaks.
+    if (local == nullptr && gif->Image.ColorMap != nullptr) {
+        GifFreeMapObject(gif->Image.ColorMap);
+        gif->Image.ColorMap = nullptr;
+    }
     int ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
              EGifPutImageDesc(gif, image.x, image.y, image.w, image.h, false, local) == GIF_OK;
     if (local != nullptr) GifFreeMapObject(local);

@@ -1,4 +1,4 @@
-// draw.cpp -- software primitives into the draw page: pixels, runs, lines, rectangles, polygons
+// draw.cpp -- memory pages: pixels, runs, lines, rectangles, polygons into the draw page
 //
 // Nothing clips: callers keep every pixel inside the page. A colour of 0 or more is applied
 // with set_colour and stays current; a negative colour keeps the current one. Primitives that
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "kernel/kernel.h"
+#include "kernel/page_memory.h"
 
 nint span_table[SCREEN_H];
 

@@ -1,0 +1,206 @@
+// wall_columns.cpp -- the textured columns of one wall record, drawn straight into page memory
+//
+// The one demo routine that writes page bytes itself: every other drawing goes through the
+// kernel's primitives.
+#include <cassert>
+#include <climits>
+#include <cstdlib>
+
+#include "demo/demo.h"
+#include "kernel/page_memory.h"
+
+// The column arithmetic is 32-bit. A product that can leave the int32 range is formed in
+// 64 bits and truncated to its low 32 bits, which is what 32-bit arithmetic gives.
+static inline int32_t wrap32(int64_t v) {
+    return int32_t(uint32_t(uint64_t(v)));
+}
+// A 32-bit quotient of a 32-bit numerator (wrapped as above), truncating toward zero; the one
+// quotient that leaves the range (-2^31 / -1) wraps as well.
+static inline int32_t quot32(int64_t numerator, int32_t divisor) {
+    return wrap32(int64_t(wrap32(numerator)) / divisor);
+}
+// The same for a numerator already in 32 bits, with a 32-bit division (the per-column one).
+static inline int32_t div32(int32_t numerator, int32_t divisor) {
+    if (numerator == INT32_MIN && divisor == -1) return INT32_MIN;
+    return numerator / divisor;
+}
+
+// One column ready to draw: screen column i, rows j..je-1, the 16.16 picture row G (F per
+// screen row) and the picture column's first texel.
+struct ColumnRun {
+    int32_t i, j, je;
+    uint32_t G, F;
+    const uint8_t *src;
+};
+
+// Rows j..end-1 of one column: per pixel one add, one shift-and-multiply for the picture
+// row, one byte copy and one step down the page.
+static inline void run_rows(ColumnRun &c, int32_t end, int32_t a, int32_t step, uint8_t *page) {
+    uint8_t *dst = page + row_offset(c.j) + c.i;
+    uint32_t G = c.G;
+    for (int32_t j = c.j; j < end; j++) {
+        *dst = c.src[size_t(G >> 16) * size_t(a)];
+        G += c.F;
+        dst += step;
+    }
+    c.G = G;
+    c.j = end > c.j ? end : c.j;
+}
+
+// Two neighbouring columns (q.i = p.i + 1). Their shared rows are drawn together, so that
+// each page row's cache line is visited once for both; the result is the same as drawing
+// them one after the other.
+static void run_pair(ColumnRun &p, ColumnRun &q, int32_t a, int32_t step, uint8_t *page) {
+    const int32_t from = p.j > q.j ? p.j : q.j;
+    const int32_t to = p.je < q.je ? p.je : q.je;
+    if (from < to) {
+        run_rows(p, from, a, step, page);
+        run_rows(q, from, a, step, page);
+        uint8_t *dst = page + row_offset(from) + p.i;
+        uint32_t G = p.G, H = q.G;
+        for (int32_t j = from; j < to; j++) {
+            dst[0] = p.src[size_t(G >> 16) * size_t(a)];
+            dst[1] = q.src[size_t(H >> 16) * size_t(a)];
+            G += p.F;
+            H += q.F;
+            dst += step;
+        }
+        p.G = G;
+        q.G = H;
+        p.j = q.j = to;
+    }
+    run_rows(p, p.je, a, step, page);
+    run_rows(q, q.je, a, step, page);
+}
+
+// The columns of one wall, for pictures of any size (the address space is flat).
+static void wall_columns(const int32_t *r, const uint8_t *pixels, int32_t a, int32_t b) {
+    const int32_t xr = r[WR_XR];
+    const int32_t xl = r[WR_XL];
+    // The back-face test keeps xr >= xl; an equal pair has no columns, and a reversed pair
+    // would divide by zero below.
+    if (xr <= xl) return;
+    // A picture of no pixels has no texels to show.
+    if (pixels == nullptr || a <= 0 || b <= 0) return;
+    const int32_t x1 = r[WR_X1], d1 = r[WR_D1];
+    const int32_t x2 = r[WR_X2], d2 = r[WR_D2];
+    const int32_t x3 = r[WR_X3], d3 = r[WR_D3];
+
+    // The visible share: v picture columns starting o columns in. Of a wall cut at the near
+    // plane only the fraction left in front is shown, measured by the depths or by the x
+    // values, whichever differ more.
+    int32_t v, o;
+    if (d3 == d2 && x3 == x2) {
+        v = a;
+        o = 0;
+    } else if (d2 == -VIEW_NEAR) { // the second (left) end was cut: skip the picture's left part
+        if (d1 - d3 > std::abs(x3 - x1))
+            v = quot32(int64_t(d2 - d1) * a, d3 - d1);
+        else
+            v = quot32(int64_t(x2 - x1) * a, x3 - x1);
+        o = a - v;
+    } else { // the first (right) end was cut
+        if (d2 - d3 > std::abs(x3 - x2))
+            v = quot32(int64_t(d1 - d2) * a, d3 - d2);
+        else
+            v = quot32(int64_t(x1 - x2) * a, x3 - x2);
+        o = 0;
+    }
+    if (v <= 0) return;
+
+    // Picture column per screen column: affine for a wall parallel to the screen (B is the
+    // 16.16 step), otherwise the exact perspective quotient c = (i - xl) * w / den(i).
+    const bool affine = d1 == d2;
+    uint32_t B = 0; // 16.16 picture columns per screen column
+    int32_t w = 0, l = 0;
+    if (affine) {
+        B = uint32_t(quot32(int64_t(v) * 65536, xr - xl + 1));
+    } else {
+        w = quot32(int64_t(-d2) * v * 256, d1 - d2);
+        l = quot32(int64_t(x1 - x2) * (VIEW_F * 256), d1 - d2);
+    }
+
+    // Bottom and top edges, 16.16 from the left end, started half a row in (+32768). The
+    // accumulators wrap like 32-bit registers (uint32) so that no record can overflow them.
+    const int32_t span = xr - xl;
+    const int32_t fb = quot32(int64_t(r[WR_BOTTOM1] - r[WR_BOTTOM2]) * 65536, span);
+    const int32_t ft = quot32(int64_t(r[WR_TOP1] - r[WR_TOP2]) * 65536, span);
+    uint32_t E = uint32_t(wrap32(int64_t(r[WR_BOTTOM2]) * 65536 + 32768));
+    uint32_t T = uint32_t(wrap32(int64_t(r[WR_TOP2]) * 65536 + 32768));
+    uint32_t C = 0;
+    int32_t i = xl;
+    if (xl < VIEW_MARGIN) { // start at the window's left edge as if the hidden columns ran
+        const int64_t n = VIEW_MARGIN - xl;
+        E += uint32_t(wrap32(n * fb));
+        T += uint32_t(wrap32(n * ft));
+        C = uint32_t(wrap32(n * int64_t(int32_t(B))));
+        i = VIEW_MARGIN;
+    }
+    // The right end's own column is left to the wall that continues from it.
+    const int32_t end = xr < VIEW_COLUMN_END ? xr : VIEW_COLUMN_END;
+    const int32_t step = row_step();
+    uint8_t *const page = draw_page;
+    const bool tall = uint32_t(b) > 65535; // b << 16 needs more than 32 bits
+
+    // Columns are set up one at a time and drawn in neighbouring pairs.
+    ColumnRun pending{};
+    bool have_pending = false;
+    for (; i < end; i++, E += uint32_t(fb), T += uint32_t(ft)) {
+        int32_t c;
+        if (affine) {
+            c = int32_t(C) >> 16;
+            C += B;
+        } else {
+            const int32_t den = (i - VIEW_CX) * 256 - l;
+            if (den == 0) // a wall seen edge-on: no column here, the edges still advance
+                continue;
+            c = div32(wrap32(int64_t(i - xl) * w), den);
+        }
+        // Rounding at grazing angles can push c past the visible share; keep the read inside
+        // the share, then inside the picture's row.
+        if (c < 0) c = 0;
+        if (c > v - 1) c = v - 1;
+        int32_t col = o + c;
+        if (col < 0) col = 0;
+        if (col > a - 1) col = a - 1;
+
+        const int32_t bottom = int32_t(E) >> 16;
+        const int32_t top = int32_t(T) >> 16;
+        const int32_t je = bottom < VIEW_ROW_END ? bottom : VIEW_ROW_END;
+        int32_t j = top;
+        if (j >= je) continue;
+        // Wall height at this column. top < bottom here, and the edges of any record a view
+        // can make stay far inside the int32 range, so the difference is positive.
+        const int32_t rows = ((int32_t(E - T)) >> 16) + 1;
+        assert(rows > 0);
+        // F: 16.16 picture rows per screen row. b * 65536 can pass 2^31 for a tall picture,
+        // so F and G are unsigned: G stays below b * 65536 < 2^32 down to the last row.
+        const uint32_t F = tall ? uint32_t((uint64_t(uint32_t(b)) << 16) / uint32_t(rows))
+                                : (uint32_t(b) << 16) / uint32_t(rows);
+        uint32_t G = 0;
+        if (j < VIEW_MARGIN) {
+            G = uint32_t(VIEW_MARGIN - j) * F;
+            j = VIEW_MARGIN;
+        }
+        ColumnRun run{i, j, je, G, F, pixels + col};
+        if (!have_pending) {
+            pending = run;
+            have_pending = true;
+        } else if (pending.i + 1 == i) {
+            run_pair(pending, run, a, step, page);
+            have_pending = false;
+        } else {
+            run_rows(pending, pending.je, a, step, page);
+            pending = run;
+        }
+    }
+    if (have_pending) run_rows(pending, pending.je, a, step, page);
+}
+
+void draw_wall_columns(const int32_t *record, const uint8_t *pixels, int32_t a, int32_t b) {
+    wall_columns(record, pixels, a, b);
+}
+
+void draw_wall_columns_large(const int32_t *record, const uint8_t *pixels, int32_t a, int32_t b) {
+    wall_columns(record, pixels, a, b);
+}

@@ -1,0 +1,93 @@
+// sprite.cpp -- memory pages: sprites as pixel blocks, grabbed from the draw page and put back
+// opaque or transparent
+//
+// A Sprite stores screen rows top first whatever the row order; the page side of every copy
+// walks rows with row_offset. Every operation takes the address of the caller's pointer and does
+// nothing when that pointer is null.
+#include "kernel/page_memory.h"
+
+// Index skipped by a transparent put.
+static constexpr uint8_t TRANSPARENT_INDEX = 255;
+
+Sprite *sprite_new(Sprite **handle) {
+    Sprite *s = static_cast<Sprite *>(mem_alloc(int32_t(sizeof(Sprite))));
+    if (s != nullptr) {
+        s->width = 0;
+        s->height = 0;
+        s->mode = SPRITE_EMPTY;
+        s->pixels = nullptr;
+    }
+    *handle = s;
+    return s;
+}
+
+void sprite_free(Sprite **handle) {
+    Sprite *s = *handle;
+    if (s == nullptr) return;
+    if (s->mode != SPRITE_EMPTY) mem_free(&s->pixels);
+    s->mode = SPRITE_EMPTY;
+    mem_free(handle);
+}
+
+void sprite_grab(Sprite **handle, nint x, nint y, nint w, nint h) {
+    Sprite *s = *handle;
+    if (s == nullptr) return;
+    // A block of the same size is reused and keeps its mode (a transparent sprite stays so).
+    if (s->mode == SPRITE_EMPTY || s->width != w || s->height != h) {
+        if (s->mode != SPRITE_EMPTY) mem_free(&s->pixels);
+        s->mode = SPRITE_EMPTY;
+        // w * h in 64 bits: a size that does not fit the allocator's int32 is a failed
+        // allocation, not a wrapped one.
+        const int64_t size = int64_t(w) * h;
+        if (size >= 0 && size <= INT32_MAX)
+            s->pixels = static_cast<uint8_t *>(mem_alloc(int32_t(size)));
+        if (s->pixels != nullptr) {
+            s->mode = SPRITE_OPAQUE;
+            s->width = w;
+            s->height = h;
+        }
+    }
+    if (s->mode == SPRITE_EMPTY) return;
+    for (nint i = 0; i < h; i++) {
+        const uint8_t *from = draw_page + row_offset(y + i) + x;
+        uint8_t *to = s->pixels + i * w;
+        for (nint j = 0; j < w; j++) to[j] = from[j];
+    }
+}
+
+nint sprite_width(const Sprite *s) {
+    return s->width;
+}
+nint sprite_height(const Sprite *s) {
+    return s->height;
+}
+nint sprite_mode(const Sprite *s) {
+    return s->mode;
+}
+
+void sprite_put_block(const Sprite *s, nint x, nint y, nint sx, nint sy, nint w, nint h) {
+    const bool opaque = s->mode == SPRITE_OPAQUE;
+    for (nint i = 0; i < h; i++) {
+        const uint8_t *from = s->pixels + (sy + i) * s->width + sx;
+        uint8_t *to = draw_page + row_offset(y + i) + x;
+        for (nint j = 0; j < w; j++)
+            if (opaque || from[j] != TRANSPARENT_INDEX) to[j] = from[j];
+    }
+}
+
+// The mask position is for displays that need a separate mask; here index 255 is the mask.
+void sprite_set_transparent(Sprite **handle, nint mask_x, nint mask_y) {
+    (void)mask_x;
+    (void)mask_y;
+    Sprite *s = *handle;
+    if (s != nullptr && s->mode != SPRITE_EMPTY) s->mode = SPRITE_TRANSPARENT;
+}
+
+void sprite_copy_block(const Sprite *from, nint x1, nint y1, nint w, nint h, Sprite *to, nint x2,
+                       nint y2) {
+    // Row by row through mem_copy, which is overlap-safe (the same sprite may be both ends) and
+    // copies nothing for a width of 0 or less.
+    for (nint i = 0; i < h; i++)
+        mem_copy(from->pixels + (y1 + i) * from->width + x1, to->pixels + (y2 + i) * to->width + x2,
+                 w);
+}

@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# end_to_end.sh -- the Windows program under Wine in an Xvfb of its own, checked against the
+# headless runner's frames of the same moments.
+#
+# Usage: end_to_end.sh CASE MAZEWALK TEMPLATE SOURCE_DIR HEADLESS_PRESET W H ZOOM [SHOT]
+#   CASE      walk: 8-bit display, window, title screen, walk, right button
+#             close: 8-bit display, closing the window on the title screen and mid-walk
+#             truecolour: 24-bit display, the colour-depth message box
+#   MAZEWALK  mazewalk.exe; TEMPLATE the Wine template (tests/support/wine/harness.sh)
+#   HEADLESS_PRESET  the headless configuration of the same W x H (built when missing)
+#   ZOOM      the zoom the program takes on a palette display
+#   SHOT      optional (walk): where to save a screenshot of the walk (PNG)
+set -euo pipefail
+source "$(dirname "$(realpath "$0")")/../support/wine/harness.sh"
+
+case_name=$1 exe=$(realpath "$2") template=$3 source=$(realpath "$4") preset=$5
+W=$6 H=$7 zoom=$8 shot_out=${9:-}
+harness_name="end_to_end $case_name"
+[ -f "$exe" ] || harness_fail "no program at $exe"
+depth=8
+[ "$case_name" = truecolour ] && depth=24
+
+harness_begin "$template"
+work=$harness_work
+
+# --- the picture: the default one with a palette that an 8-bit display shows exactly ---------
+# Wine keeps 20 of the 256 hardware colours for itself and gives exact colours only to the
+# first 236 distinct ones, so the palette's colours are cut to 5 bits a channel, which leaves
+# the default picture well under that; the same file serves both programs.
+runner=${E2E_RUNNER:-"$source/build/$preset/tools/headless/mazewalk-headless"}
+default_picture="$(dirname "$(dirname "$runner")")/../assets/image.mur"
+if [ ! -x "$runner" ] || [ ! -f "$default_picture" ]; then
+    harness_say "building the headless runner and default picture ($preset)"
+    (cd "$source" && cmake --preset "$preset" >/dev/null &&
+        cmake --build --preset "$preset" --target mazewalk-headless default-picture >/dev/null) ||
+        harness_fail "could not build $runner"
+fi
+mkdir "$work/run"
+python3 - "$default_picture" "$work/run/image.mur" <<'PY'
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+data[4:772] = bytes(c & 0xF8 for c in data[4:772])  # big-endian W and H, then the palette
+colours = {bytes(data[i:i + 3]) for i in range(4, 772, 3)}
+if len(colours) > 236:
+    sys.exit(f"the test picture has {len(colours)} distinct colours")
+open(sys.argv[2], "wb").write(data)
+PY
+
+# Two moments, the same in both programs: the title screen with the pointer on virtual pixel
+# (px, py), and the walk's first view after a left click with the pointer in the middle, where
+# the player neither turns nor moves.
+px=$((W * 5 / 16)) py=$((H * 3 / 10))
+cx=$((W / 2)) cy=$((H / 2))
+reference() {
+    cat >"$work/reference.script" <<SCRIPT
+move $px $py
+frame 300
+move $cx $cy
+frame 5
+ldown
+frame
+lup
+frame 100
+SCRIPT
+    mkdir "$work/frames"
+    (cd "$work/run" && "$runner" --script "$work/reference.script" --frames "$work/frames" \
+        --png) >"$work/runner.log" 2>&1 ||
+        { cat "$work/runner.log" >&2; harness_fail "the headless runner failed"; }
+    title_reference="$work/frames/frame-000299.png"
+    start_reference=$(ls "$work"/frames/frame-*.png | sort | tail -n 1)
+    [ -f "$title_reference" ] || harness_fail "the runner wrote no title frame"
+}
+
+harness_xvfb "$depth"
+harness_prefix "$depth"
+
+# Pointer to the middle of virtual pixel (x, y).
+point() { harness_move $(($1 * zoom + zoom / 2)) $(($2 * zoom + zoom / 2)); }
+
+# Waits until the client area shows the runner's frame $1 with each virtual pixel a zoom x
+# zoom block, screenshots into $2; leaves the last difference in $count.
+match() {
+    convert "$1" -sample $((zoom * 100))% "png24:$work/expected.png"
+    count=unknown
+    local _
+    for _ in $(seq 40); do
+        harness_running || { harness_program_log; harness_fail "the program ended early"; }
+        harness_shoot "$2"
+        count=$(harness_differ "$work/expected.png" "$2")
+        [ "$count" = 0 ] && return 0
+        sleep 0.25
+    done
+    return 1
+}
+
+# Starts the program; checks its window, class and client size, and waits until it is active
+# (only then has it taken over the static colours and realised its own palette).
+start() {
+    harness_launch "$work/run" "$exe"
+    harness_window MazeWalkWClass "Maze Walk"
+    [ "$hw_w x $hw_h" = "$((W * zoom)) x $((H * zoom))" ] ||
+        harness_fail "client area ${hw_w}x$hw_h, not $((W * zoom))x$((H * zoom))"
+    harness_wait_active
+}
+
+ends_with_zero() { # what ended it: $1
+    harness_wait_exit 10
+    [ "$harness_status" = 0 ] ||
+        { harness_program_log; harness_fail "$1 ended the program with status $harness_status"; }
+    harness_probe window MazeWalkWClass "Maze Walk" 0 >/dev/null &&
+        harness_fail "the window is still there after $1"
+    harness_say "$1 ended the program with exit status 0"
+}
+
+case $case_name in
+walk)
+    reference
+    start
+    harness_say "window \"Maze Walk\" of class MazeWalkWClass, client ${hw_w}x$hw_h, active"
+    point "$px" "$py"
+    match "$title_reference" "$work/title.png" ||
+        harness_fail "the title screen differs from the headless frame in $count pixels"
+    harness_say "the title screen matches the headless frame pixel for pixel"
+
+    # A click with the pointer in the middle starts the walk standing still.
+    point "$cx" "$cy"
+    sleep 0.3
+    harness_click 1
+    match "$start_reference" "$work/start.png" ||
+        harness_fail "the walk's first view differs from the headless frame in $count pixels"
+    harness_say "the walk's first view matches the headless frame pixel for pixel"
+
+    if [ -n "$shot_out" ]; then
+        # Turn left to face a corridor and walk a little way into it.
+        point $((W / 2 - 120 * W / 320)) $((H / 2))
+        sleep 1.5
+        point $((W / 2)) $((H * 3 / 10))
+        sleep 0.4
+        point $((W / 2)) $((H / 2))
+        sleep 0.2
+        harness_shoot "$shot_out"
+        harness_say "screenshot of the walk in $shot_out"
+    fi
+
+    # Pointer above the middle: forward. More must change than the two cursor squares.
+    harness_shoot "$work/before.png"
+    point $((W / 2)) $((H / 4))
+    sleep 0.6
+    harness_shoot "$work/after.png"
+    moved=$(harness_differ "$work/before.png" "$work/after.png")
+    [ "$moved" -gt $((2 * 16 * 16 * zoom * zoom)) ] || harness_fail "walking changed only $moved pixels"
+    harness_say "moving the pointer changed $moved pixels of the view"
+
+    harness_click 3
+    ends_with_zero "the right button"
+    ;;
+close)
+    start
+    harness_probe close MazeWalkWClass "Maze Walk" >/dev/null || harness_fail "could not close"
+    ends_with_zero "closing the window on the title screen"
+
+    start
+    point "$cx" "$cy"
+    sleep 0.3
+    harness_click 1
+    point $((W / 2)) $((H / 4))
+    sleep 0.5
+    harness_running || { harness_program_log; harness_fail "the program ended during the walk"; }
+    harness_probe close MazeWalkWClass "Maze Walk" >/dev/null || harness_fail "could not close"
+    ends_with_zero "closing the window mid-walk"
+    ;;
+truecolour)
+    harness_launch "$work/run" "$exe"
+    box=$(harness_probe box "Incorrect Display Mode" 20000) ||
+        { harness_probe list >&2; harness_program_log; harness_fail "no colour-depth box"; }
+    [ "$box" = "box Change to 16 or 256 colors." ] || harness_fail "the box said \"${box#box }\""
+    harness_probe window MazeWalkWClass "Maze Walk" 0 >/dev/null &&
+        harness_fail "a window is open beside the colour-depth box"
+    harness_probe box "Incorrect Display Mode" 1000 ok >/dev/null
+    ends_with_zero "dismissing the colour-depth box"
+    ;;
+*) harness_fail "unknown case $case_name" ;;
+esac
