@@ -170,11 +170,18 @@ static void button_message(nint kind, nint x, nint y, const WindowMessage *m) {
     if (x < SCREEN_W && y < SCREEN_H) push_event(kind, x, y, nint(m->time & 65535));
 }
 
+// One pointer coordinate: an unsigned 16-bit window coordinate divided by the zoom (truncating)
+// into a virtual-screen one. A quotient the native integer cannot hold (32768 and above with a
+// 16-bit one) becomes its largest value, off the screen like the quotient itself, never
+// negative.
+static nint pointer_coordinate(uint32_t window) {
+    const int32_t v = int32_t(window & 0xFFFF) / zoom;
+    return v > NINT_MAX ? NINT_MAX : nint(v);
+}
+
 nint dispatch_input(const WindowMessage *m) {
-    // The pointer position: two unsigned 16-bit window coordinates, divided by the zoom
-    // (truncating) into virtual-screen ones. Never negative.
-    const nint x = nint(m->lparam & 0xFFFF) / zoom;
-    const nint y = nint(m->lparam >> 16) / zoom;
+    const nint x = pointer_coordinate(m->lparam);
+    const nint y = pointer_coordinate(m->lparam >> 16);
     switch (m->number) {
     case MSG_KEYDOWN: {
         const nint code = translate_key(nint(m->wparam & 255));

@@ -459,7 +459,7 @@ void expect_console_lines(const Bytes &file, std::vector<const char *> lines) {
     int32_t frames_before = frame_count;
     Decoded d = decode_bytes(file, 1);
     EXPECT_EQ(frame_count - frames_before, int32_t(lines.size()));
-    std::vector<uint8_t> printed(draw_page, draw_page + page_size);
+    std::vector<uint8_t> printed(host_address(draw_page), host_address(draw_page) + page_size);
     clear_page();
     for (const char *line : lines) {
         console_print(line);
@@ -496,7 +496,7 @@ TEST_P(GifLoadQuiet, WritesNothing) {
     headless_open(options);
     screen_init();
     clear_page();
-    std::vector<uint8_t> before(draw_page, draw_page + page_size);
+    std::vector<uint8_t> before(host_address(draw_page), host_address(draw_page) + page_size);
     int32_t frames = frame_count;
     decode_bytes(small_gif());
     decode_bytes(with_byte(small_gif(), 12, 1));
