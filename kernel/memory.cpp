@@ -18,6 +18,8 @@ void mem_copy(const void *source, void *destination, int32_t count) {
     if (count > 0) block_move(source, destination, count);
 }
 
-int32_t mem_free_space() {
-    return layer_mem_free_space();
+uint32_t mem_free_space() {
+    // The layer reports a signed count; a negative one (no figure) is no free space.
+    const int32_t free_bytes = layer_mem_free_space();
+    return free_bytes < 0 ? 0 : uint32_t(free_bytes);
 }

@@ -32,7 +32,8 @@ static void unmap_run(uint16_t first) {
 HugePtr huge_map(void *block, uint32_t size) {
     if (block == nullptr) return HugePtr{0, 0};
     // An empty block still has an address: one selector.
-    const uint32_t n = size == 0 ? 1 : uint32_t((uint64_t(size) + SEGMENT_BYTES - 1) / SEGMENT_BYTES);
+    const uint32_t n =
+        size == 0 ? 1 : uint32_t((uint64_t(size) + SEGMENT_BYTES - 1) / SEGMENT_BYTES);
     if (n >= SEGMENT_COUNT) return HugePtr{0, 0};
     return HugePtr{0, map_run(static_cast<uint8_t *>(block), n)};
 }

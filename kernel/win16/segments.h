@@ -28,18 +28,10 @@ struct FarPtr {
     uint16_t selector;
 
     // The byte at offset + i of this segment; the sum is a 16-bit offset.
-    uint8_t &operator[](uint16_t i) const {
-        return segment_base[selector][uint16_t(offset + i)];
-    }
-    uint8_t &operator*() const {
-        return segment_base[selector][offset];
-    }
-    FarPtr operator+(int32_t n) const {
-        return FarPtr{uint16_t(offset + n), selector};
-    }
-    FarPtr operator-(int32_t n) const {
-        return FarPtr{uint16_t(offset - n), selector};
-    }
+    uint8_t &operator[](uint16_t i) const { return segment_base[selector][uint16_t(offset + i)]; }
+    uint8_t &operator*() const { return segment_base[selector][offset]; }
+    FarPtr operator+(int32_t n) const { return FarPtr{uint16_t(offset + n), selector}; }
+    FarPtr operator-(int32_t n) const { return FarPtr{uint16_t(offset - n), selector}; }
     FarPtr &operator+=(int32_t n) {
         offset = uint16_t(offset + n);
         return *this;
@@ -48,13 +40,9 @@ struct FarPtr {
         offset = uint16_t(offset + 1);
         return *this;
     }
-    FarPtr &operator=(std::nullptr_t) {
-        return *this = FarPtr{0, 0};
-    }
+    FarPtr &operator=(std::nullptr_t) { return *this = FarPtr{0, 0}; }
     bool operator==(const FarPtr &) const = default;
-    bool operator==(std::nullptr_t) const {
-        return selector == 0;
-    }
+    bool operator==(std::nullptr_t) const { return selector == 0; }
 };
 
 struct HugePtr {
@@ -66,23 +54,15 @@ struct HugePtr {
         const int32_t sum = int32_t(offset) + n;
         return HugePtr{uint16_t(sum & 0xFFFF), uint16_t(selector + (sum >> 16))};
     }
-    HugePtr &operator+=(int32_t n) {
-        return *this = *this + n;
-    }
+    HugePtr &operator+=(int32_t n) { return *this = *this + n; }
     uint8_t &operator[](int32_t n) const {
         const HugePtr p = *this + n;
         return segment_base[p.selector][p.offset];
     }
-    uint8_t &operator*() const {
-        return segment_base[selector][offset];
-    }
-    HugePtr &operator=(std::nullptr_t) {
-        return *this = HugePtr{0, 0};
-    }
+    uint8_t &operator*() const { return segment_base[selector][offset]; }
+    HugePtr &operator=(std::nullptr_t) { return *this = HugePtr{0, 0}; }
     bool operator==(const HugePtr &) const = default;
-    bool operator==(std::nullptr_t) const {
-        return selector == 0;
-    }
+    bool operator==(std::nullptr_t) const { return selector == 0; }
 };
 
 static_assert(sizeof(FarPtr) == 4 && sizeof(HugePtr) == 4, "an address is selector and offset");
