@@ -35,13 +35,15 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs the runner in the test's directory with `args`, the script (if any) written to
-    // script.txt first. Returns the exit status; stderr is kept in `errors`.
-    int run(const std::string &args, const std::string *script = nullptr) {
+    // script.txt first; `limits` is shell text run before it (ulimit, timeout). Returns the
+    // exit status; stderr is kept in `errors`.
+    int run(const std::string &args, const std::string *script = nullptr,
+            const std::string &limits = "") {
         if (script != nullptr) {
             std::ofstream(dir / "script.txt") << *script;
         }
-        const std::string command =
-            "cd '" + dir.string() + "' && '" RUNNER "' " + args + " >/dev/null 2>stderr.txt";
+        const std::string command = "cd '" + dir.string() + "' && " + limits + "'" RUNNER "' " +
+                                    args + " >/dev/null 2>stderr.txt";
         const int status = std::system(command.c_str());
         errors = read_file(dir / "stderr.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -185,9 +187,13 @@ TEST_F(Runner, UnusableOptionsAndBadScripts) {
         {"--script script.txt", "move 70000 1\n", "script.txt:1:"},
         {"--script script.txt", "ldown now\n", "script.txt:1:"},
         {"--script ''", "", "--script"},
+        {"--digests ''", "", "--digests"},
+        {"--digests no/such/folder/d.txt", "", "cannot write no/such/folder/d.txt"},
         // A script may span a million presentations, however its frame lines add up.
         {"--script script.txt", "frame 1000000000\n", "script.txt:1:"},
         {"--script script.txt", "frame 600000\nframe 600000\n", "script.txt:2:"},
+        {"--script script.txt", "frame\n" + std::string(5000, ' ') + "frame\n",
+         "script.txt:2: line too long"},
         // A bad script leaves no frames folder behind.
         {"--frames unmade --script script.txt", "bogus\n", "script.txt:1:"},
     };
@@ -196,6 +202,39 @@ TEST_F(Runner, UnusableOptionsAndBadScripts) {
         EXPECT_NE(errors.find(c.message), std::string::npos) << c.args << ": " << errors;
     }
     EXPECT_FALSE(fs::exists(dir / "unmade"));
+}
+
+// Folders the runner cannot check or make: a refusal with status 2, never an abort.
+TEST_F(Runner, FramesFolderThatCannotBeMade) {
+    fs::create_symlink("loop", dir / "loop");
+    fs::create_directories(dir / "closed");
+    fs::permissions(dir / "closed", fs::perms::none);
+    std::vector<std::string> folders = {
+        std::string(300, 'n'),           // a name longer than the system allows
+        "loop/frames",                   // a symlink loop
+        "image.mur/frames",              // a parent that is a file
+    };
+    if (::geteuid() != 0) folders.push_back("closed/frames"); // root searches any folder
+    for (const std::string &f : folders) {
+        EXPECT_EQ(run("--frames " + f), 2) << f;
+        EXPECT_NE(errors.find("cannot create " + f), std::string::npos) << f << ": " << errors;
+    }
+    fs::permissions(dir / "closed", fs::perms::owner_all);
+}
+
+// A script without line ends is refused after one line's worth of reading, in bounded time
+// and memory (the address space is held to 1 GB where the build allows it).
+TEST_F(Runner, EndlessLineIsTooLong) {
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string limits = "timeout 20 ";
+#else
+    const std::string limits = "ulimit -v 1000000; timeout 20 ";
+#endif
+    std::ofstream(dir / "long.txt") << std::string(20 << 20, 'f');
+    for (const std::string script : {"/dev/zero", "long.txt"}) {
+        EXPECT_EQ(run("--script " + script, nullptr, limits), 2) << script;
+        EXPECT_NE(errors.find(script + ":1: line too long"), std::string::npos) << errors;
+    }
 }
 
 } // namespace

@@ -49,9 +49,10 @@ TEST_P(Frames, WalkMatchesTheStoredDigests) {
     const std::vector<std::string> expected = read_lines(list);
     ASSERT_FALSE(expected.empty()) << "no digest list " << list;
 
-    const std::string command = "cd '" + dir.string() + "' && '" RUNNER "' --script '" WALK_SCRIPT
-                                "' --digests digests.txt --zoom " + std::to_string(zoom) +
-                                (bottom_up ? " --bottom-up" : "") + " >/dev/null 2>&1";
+    const std::string command =
+        "cd '" + dir.string() +
+        "' && '" RUNNER "' --script '" WALK_SCRIPT "' --digests digests.txt --zoom " +
+        std::to_string(zoom) + (bottom_up ? " --bottom-up" : "") + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     const std::vector<std::string> actual = read_lines(dir / "digests.txt");

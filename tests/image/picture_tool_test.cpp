@@ -6,10 +6,11 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/image/gif_fixture.h"
+#include "tests/support/gif_fixture.h"
 
 namespace {
 
@@ -27,9 +28,10 @@ std::string temp_path(const std::string &name) {
     return testing::TempDir() + "mazewalk-" + std::to_string(getpid()) + "-" + name;
 }
 
-ToolRun run_tool(const std::vector<std::string> &args) {
+// Runs the tool with `args`; `limits` is shell text run before it in the same shell (ulimit).
+ToolRun run_tool(const std::vector<std::string> &args, const std::string &limits = "") {
     std::string errors = temp_path("tool-stderr.txt");
-    std::string command = quote(MAZEWALK_PICTURE_TOOL);
+    std::string command = limits + quote(MAZEWALK_PICTURE_TOOL);
     for (const std::string &a : args) command += " " + quote(a);
     command += " 2>" + quote(errors);
     int raw = std::system(command.c_str());
@@ -67,6 +69,14 @@ Raw load_raw(const std::string &path) {
         mem_free(&p);
     }
     return r;
+}
+
+// A whole 2 x 2 raw picture: header, a grey palette, four pixels.
+Bytes tiny_raw() {
+    Bytes file{0, 2, 0, 2};
+    for (int k = 0; k < 256; k++) file.insert(file.end(), 3, uint8_t(k));
+    file.insert(file.end(), {1, 2, 3, 4});
+    return file;
 }
 
 bool one_line(const std::string &s) {
@@ -211,6 +221,11 @@ TEST(PictureTool, Errors) {
         {{cycle.path, temp_path("out.jpg")}, 2, "OUT must end"},
         {{cycle.path, out, "--size", "12"}, 2, "--size"},
         {{cycle.path, out, "--size", "0x5"}, 2, "--size"},
+        // Numbers beyond the range are refused, not wrapped (2^32 + 1 would read as 1).
+        {{cycle.path, out, "--size", "4294967297x3"}, 2, "--size"},
+        {{cycle.path, out, "--size", "3x65536"}, 2, "--size"},
+        {{cycle.path, out, "--size", "-3x3"}, 2, "--size"},
+        {{cycle.path, out, "--size", "3x3x"}, 2, "--size"},
         {{cycle.path, out, "--size"}, 2, "--size"},
         {{cycle.path, out, "--quality"}, 2, "unknown option"},
     };
@@ -223,5 +238,38 @@ TEST(PictureTool, Errors) {
         EXPECT_TRUE(one_line(r.error)) << r.error;
         EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
         EXPECT_FALSE(std::ifstream(out).good());
+    }
+}
+
+// A picture too large for memory (the address space held to 1 GB here) ends as one line and
+// status 1, however large the sizes the range allows.
+TEST(PictureTool, AllocationFailureIsOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator ends the process on a failed allocation";
+#else
+    TempFile mur(tiny_raw(), ".mur");
+    const std::string out = temp_path("huge.mur");
+    ToolRun r = run_tool({mur.path, out, "--size", "65535x65535"}, "ulimit -v 1000000; ");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(one_line(r.error)) << r.error;
+    EXPECT_NE(r.error.find("not enough memory"), std::string::npos) << r.error;
+    EXPECT_FALSE(std::ifstream(out).good());
+#endif
+}
+
+// Every output format is created with the user's usual mode: 0666 less the umask.
+TEST(PictureTool, OutputsShareTheUsualMode) {
+    TempFile mur(tiny_raw(), ".mur");
+    const mode_t mask = umask(0);
+    umask(mask);
+    for (const char *kind : {".mur", ".gif", ".png", ".pgm"}) {
+        const std::string out = temp_path(std::string("mode") + kind);
+        std::remove(out.c_str());
+        ToolRun r = run_tool({mur.path, out});
+        ASSERT_EQ(r.status, 0) << kind << ": " << r.error;
+        struct stat st {};
+        ASSERT_EQ(stat(out.c_str(), &st), 0) << kind;
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << kind;
+        std::remove(out.c_str());
     }
 }

@@ -14,18 +14,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "demo/demo.h"
 #include "image/image.h"
 #include "kernel/headless/headless.h"
+#include "tools/headless/script.h"
 
 namespace {
 
 constexpr int32_t RUN_WITHOUT_SCRIPT = 100000; // presentations before a scriptless run closes
-constexpr int32_t MAX_BATCHES = 1000000;       // presentations one script may span
 
 std::string frames_dir;
 bool write_png = false;
@@ -42,102 +41,13 @@ void usage_error(const std::string &message) {
                    "[--digests FILE] [--zoom 1|2] [--bottom-up] [--] [WORD ...]");
 }
 
-// One parsed script line, posted in batch `batch`.
-struct Posting {
-    int32_t batch;
-    bool close;
-    uint32_t number, wparam, lparam;
-};
-
-// Reads an unsigned decimal number of at most `max`; false for anything else.
-bool parse_number(const std::string &word, uint32_t max, uint32_t *out) {
-    if (word.empty() || word.size() > 10) return false;
-    uint64_t v = 0;
-    for (char ch : word) {
-        if (ch < '0' || ch > '9') return false;
-        v = v * 10 + uint64_t(ch - '0');
-    }
-    if (v > max) return false;
-    *out = uint32_t(v);
-    return true;
-}
-
-constexpr uint32_t KEY_PREVIOUS = 1u << 30;   // the key was down before this message
-constexpr uint32_t KEY_TRANSITION = 1u << 31; // the key is being released
-
 // Turns the script into postings; exits with status 2 at the first bad line.
-std::vector<Posting> parse_script(const std::string &path) {
+std::vector<Posting> read_script(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) fail("cannot read script " + path);
-    std::vector<Posting> out;
-    int32_t batch = 0;
-    uint32_t x = 0, y = 0, buttons = 0;
-    bool closed = false;
-    std::string line;
-    for (int number = 1; std::getline(in, line); number++) {
-        std::string::size_type hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string s; words >> s;) w.push_back(s);
-        if (w.empty()) continue;
-        auto bad = [&](const std::string &why) {
-            fail(path + ":" + std::to_string(number) + ": " + why + ": " + line);
-        };
-        const std::string &cmd = w[0];
-        auto post = [&](uint32_t msg, uint32_t wparam, uint32_t lparam) {
-            if (!closed) out.push_back({batch, false, msg, wparam, lparam});
-        };
-        auto button = [&](uint32_t msg, uint32_t bit, bool down) {
-            if (w.size() != 1) bad("takes no arguments");
-            buttons = down ? buttons | bit : buttons & ~bit;
-            post(msg, buttons, y << 16 | x);
-        };
-        if (cmd == "move") {
-            if (w.size() != 3 || !parse_number(w[1], 65535, &x) || !parse_number(w[2], 65535, &y))
-                bad("expected move X Y with X, Y in 0..65535");
-            post(MSG_MOUSEMOVE, buttons, y << 16 | x);
-        } else if (cmd == "ldown") {
-            button(MSG_LBUTTONDOWN, BUTTON_LEFT, true);
-        } else if (cmd == "lup") {
-            button(MSG_LBUTTONUP, BUTTON_LEFT, false);
-        } else if (cmd == "rdown") {
-            button(MSG_RBUTTONDOWN, BUTTON_RIGHT, true);
-        } else if (cmd == "rup") {
-            button(MSG_RBUTTONUP, BUTTON_RIGHT, false);
-        } else if (cmd == "key" || cmd == "keydown" || cmd == "keyrepeat" || cmd == "keyup") {
-            uint32_t vk = 0;
-            if (w.size() != 2 || !parse_number(w[1], 255, &vk))
-                bad("expected a virtual-key code 0..255");
-            if (cmd == "key") {
-                post(MSG_KEYDOWN, vk, 0);
-                post(MSG_KEYUP, vk, KEY_PREVIOUS | KEY_TRANSITION);
-            } else if (cmd == "keydown") {
-                post(MSG_KEYDOWN, vk, 0);
-            } else if (cmd == "keyrepeat") {
-                post(MSG_KEYDOWN, vk, KEY_PREVIOUS);
-            } else {
-                post(MSG_KEYUP, vk, KEY_PREVIOUS | KEY_TRANSITION);
-            }
-        } else if (cmd == "frame") {
-            uint32_t n = 1;
-            if (w.size() > 2 || (w.size() == 2 && (!parse_number(w[1], 1000000000, &n) || n < 1)))
-                bad("expected frame [N] with N >= 1");
-            if (int64_t(batch) + n > MAX_BATCHES)
-                bad("a script covers at most " + std::to_string(MAX_BATCHES) + " presentations");
-            batch += int32_t(n);
-        } else if (cmd == "close") {
-            if (w.size() != 1) bad("takes no arguments");
-            if (!closed) out.push_back({batch, true, 0, 0, 0});
-            closed = true;
-        } else {
-            bad("unknown command");
-        }
-    }
-    if (in.bad()) fail("cannot read script " + path);
-    if (!closed) // the end of the script closes the window
-        out.push_back({batch, true, 0, 0, 0});
-    return out;
+    std::vector<Posting> postings;
+    std::string error;
+    if (!parse_script(in, path, &postings, &error)) fail(error);
+    return postings;
 }
 
 std::string frame_path(int32_t k, const char *extension) {
@@ -253,14 +163,18 @@ int main(int argc, char **argv) {
     }
     if (write_png && frames_dir.empty()) usage_error("--png needs --frames DIR");
     std::vector<Posting> postings;
-    if (!script.empty()) postings = parse_script(script);
+    if (!script.empty()) postings = read_script(script);
     if (!frames_dir.empty()) {
         // The folder and any missing parents are made, as mkdir -p would.
-        std::error_code error;
+        // The error-code forms throw nothing for a name too long, a parent that may not be
+        // searched or a symlink loop: each ends here as a folder that cannot be made.
+        std::error_code error, checked;
         std::filesystem::create_directories(frames_dir, error);
-        if (!std::filesystem::is_directory(frames_dir))
+        if (!std::filesystem::is_directory(frames_dir, checked))
             fail("cannot create " + frames_dir +
-                 (error ? ": " + error.message() : std::string(": not a directory")));
+                 (error     ? ": " + error.message()
+                  : checked ? ": " + checked.message()
+                            : std::string(": not a directory")));
     }
     if (!digests_path.empty()) {
         digests = std::fopen(digests_path.c_str(), "w");
@@ -286,6 +200,7 @@ int main(int argc, char **argv) {
 
     const int code = headless_enter(demo_main, int(demo_argv.size()) - 1, demo_argv.data());
     mem_free(&picture_pixels); // the demo's own free is skipped when the window closes early
+    gif_free_buffers();
     if (digests != nullptr && std::fclose(digests) != 0) write_failed(digests_path);
     return code;
 }

@@ -5,11 +5,16 @@
 // IN: a GIF87a (read by the program's own decoder), a raw picture (.mur), or a PNG, JPEG, BMP,
 // TGA or GIF89a (stb_image), the last reduced to at most 254 colours by libimagequant with
 // index 0 black and 255 white. --size resamples to W x H before quantizing. OUT by extension:
-// .mur, .gif (GIF87a through giflib), .png (the colours), .pgm (the indices). Errors: one line
-// on stderr and status 1; bad usage: status 2.
+// .mur, .gif (GIF87a through giflib), .png (the colours), .pgm (the indices). Errors, a failed
+// allocation among them: one line on stderr and status 1; bad usage: status 2.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -193,9 +198,16 @@ void write_png(const std::string &path, const Picture &p) {
 // GIF87a through giflib's encoder, then read back with our decoder: a picture with very long
 // runs of one colour can make strings longer than the decoder's limit.
 void write_gif(const std::string &path, const Picture &p) {
+    // Opened here rather than by giflib, which would create the file with mode 0600: a GIF gets
+    // the same mode as the other outputs (0666 less the umask).
     int error = 0;
-    GifFileType *gif = EGifOpenFileName(path.c_str(), false, &error);
-    if (!gif) throw Failure{path + ": cannot write (" + GifErrorString(error) + ")"};
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) throw Failure{path + ": cannot write"};
+    GifFileType *gif = EGifOpenFileHandle(fd, &error);
+    if (!gif) {
+        close(fd);
+        throw Failure{path + ": cannot write (" + GifErrorString(error) + ")"};
+    }
     EGifSetGifVersion(gif, false);
     ColorMapObject *map = GifMakeMapObject(256, nullptr);
     for (int k = 0; k < 256; k++)
@@ -226,10 +238,22 @@ void write_gif(const std::string &path, const Picture &p) {
     }
 }
 
+// One side of --size: decimal digits only, 1..65535 (a longer number is out of range, never
+// wrapped).
+bool parse_side(const char *first, const char *last, int *side) {
+    unsigned value = 0;
+    const std::from_chars_result r = std::from_chars(first, last, value);
+    if (first == last || *first < '0' || *first > '9' || r.ptr != last || r.ec != std::errc())
+        return false;
+    if (value < 1 || value > 65535) return false;
+    *side = int(value);
+    return true;
+}
+
 bool parse_size(const char *text, int *w, int *h) {
-    char x = 0, extra = 0;
-    return std::sscanf(text, "%d%c%d%c", w, &x, h, &extra) == 3 && (x == 'x' || x == 'X') &&
-           *w > 0 && *h > 0 && *w <= 65535 && *h <= 65535;
+    const char *end = text + std::strlen(text);
+    const char *x = std::find_if(text, end, [](char c) { return c == 'x' || c == 'X'; });
+    return x != end && parse_side(text, x, w) && parse_side(x + 1, end, h);
 }
 
 } // namespace
@@ -293,6 +317,9 @@ int main(int argc, char **argv) {
             write_pgm(out, picture);
     } catch (const Failure &f) {
         std::fprintf(stderr, "mazewalk-picture: %s\n", f.message.c_str());
+        return 1;
+    } catch (const std::bad_alloc &) {
+        std::fprintf(stderr, "mazewalk-picture: not enough memory\n");
         return 1;
     }
     return 0;

@@ -1,0 +1,28 @@
+// script.h -- the runner's scripts: one command per line, turned into window messages by batch
+//
+// Commands: move X Y, ldown, lup, rdown, rup, key VK, keydown VK, keyrepeat VK, keyup VK,
+// frame [N] (ends N batches; batch k is delivered at presentation k) and close. "#" starts a
+// comment; blank lines are skipped. The end of the script closes the window.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+// One parsed script line, posted in batch `batch`: a window message, or the window's closing.
+struct Posting {
+    int32_t batch;
+    bool close;
+    uint32_t number, wparam, lparam;
+};
+
+constexpr int32_t SCRIPT_BATCHES_MAX = 1000000; // presentations one script may span
+constexpr size_t SCRIPT_LINE_MAX = 4096;        // characters of one line, its newline excluded
+
+// Parses the whole script from `in` into `out`, the window's closing last. Returns false at the
+// first bad line with `error` set to "NAME:LINE: reason" (the line itself follows when it is not
+// too long to show), or to "cannot read NAME" when the stream fails.
+bool parse_script(std::istream &in, const std::string &name, std::vector<Posting> *out,
+                  std::string *error);
