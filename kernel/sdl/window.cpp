@@ -85,7 +85,7 @@ static void paint() {
         sdl_palette_to_pixels(sdl_display, texture_format, colour_pixels);
         // The page the kernel shows now: during swap_pages the page pointers are recomputed
         // only after the drain, so show_index is the one to follow.
-        sdl_page_to_pixels(pages[show_index], row_order, colour_pixels,
+        sdl_page_to_pixels(host_address(pages[show_index]), row_order, colour_pixels,
                            static_cast<uint32_t *>(pixels), pitch);
         SDL_UnlockTexture(texture);
     }
@@ -187,8 +187,8 @@ int sdl_open() {
     // The kernel's own cursor is drawn into the page; no text input is wanted.
     SDL_StopTextInput();
 
-    pages[0] = page_memory[0];
-    pages[1] = page_memory[1];
+    pages[0] = far_map(page_memory[0], sizeof page_memory[0]);
+    pages[1] = far_map(page_memory[1], sizeof page_memory[1]);
     row_order = -1; // a texture is filled top row first
     palettized = 1; // every paint goes through the display palette
     zoom = 1;       // the layer hands dispatch_input virtual-screen coordinates
