@@ -59,8 +59,8 @@ int web_script_message(int32_t k, size_t position, WindowMessage *m, int *close)
 }
 
 void web_open() {
-    pages[0] = page_memory[0];
-    pages[1] = page_memory[1];
+    pages[0] = far_map(page_memory[0], sizeof page_memory[0]);
+    pages[1] = far_map(page_memory[1], sizeof page_memory[1]);
     row_order = -1; // the canvas is filled top row first
     palettized = 1; // every paint goes through the display palette
     zoom = 1;       // the page hands over virtual-screen coordinates
@@ -113,9 +113,9 @@ static uint64_t frame_digest() {
 static void paint() {
     // The page the kernel shows now: during swap_pages the page pointers are recomputed only
     // after the drain, so show_index is the one to follow.
-    const uint8_t *page = pages[show_index];
+    const FarPtr page = pages[show_index];
     for (nint y = 0; y < SCREEN_H; y++)
-        std::memcpy(frame + y * SCREEN_W, page + row_offset(y), SCREEN_W);
+        std::memcpy(frame + y * SCREEN_W, host_address(page + row_offset(y)), SCREEN_W);
     for (int32_t i = 0; i < PAGE_BYTES; i++) {
         const uint8_t *c = web_display + frame[i] * 3;
         uint8_t *to = rgba + i * 4;
