@@ -132,6 +132,8 @@ extern Sprite *cursor_sprite;           // the cursor picture, transparent
 extern Sprite *cursor_save;             // the page pixels under the cursor
 extern nint cursor_visibility;          // drawn while > 0; starts at 1
 
+// Frees both cursor sprites (the shut-down's last kernel step).
+void cursor_free();
 void mouse_hide();
 void mouse_show();
 void build_cursor();
@@ -281,6 +283,12 @@ extern int32_t sound_state; // 0 while a device is open, else 1 or the last open
 int32_t sound_play(uint8_t *samples, uint32_t length, uint32_t rate);
 void sound_stop();
 void sound_prepare(uint8_t *samples, uint32_t length);
+// The start-up probe of the device: open it at 11025 Hz; on success set `volume` (low word the
+// left or only channel, high word the right), reset and close it, sound_state = 1. A failed open
+// leaves its error code in sound_state.
+void sound_probe(uint32_t volume);
+// The shut-down's sound steps: stop, probe with volume 0, play one silent byte, stop.
+void sound_shut_down();
 
 // ---------------------------------------------------------------------------------------------
 // Supplied by the presentation layer

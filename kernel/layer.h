@@ -16,6 +16,9 @@
 // Marks the window for a repaint from the show page; the paint happens inside the next drain,
 // from the page's contents at that moment.
 void layer_request_repaint();
+// Paints the window from the show page before returning (set_palette's immediate repaint).
+// A layer that paints at every presentation anyway may leave it to the next one.
+void layer_repaint_now();
 // Tells the layer which page the kernel writes outside the drain.
 void layer_select_page(int32_t index);
 // Makes the platform's own pointer invisible over the window.
@@ -66,6 +69,8 @@ int32_t layer_sound_open(uint32_t rate); // 0 on success, else the platform's er
 int32_t layer_sound_write(const uint8_t *samples, uint32_t length); // starts playback; 0 or error
 void layer_sound_prepare(const uint8_t *samples, uint32_t length);  // ready a buffer on the device
 void layer_sound_reset(); // stops playback at once
+// Sets the volume of the open device: low word the left or only channel, high word the right.
+void layer_sound_volume(uint32_t volume);
 void layer_sound_close();
 
 // --- memory ---

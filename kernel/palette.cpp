@@ -37,6 +37,8 @@ void set_palette(nint first, nint count, const int32_t *triples) {
     if (!palettized || count <= 0) return;
     layer_send_palette(first, count);
     layer_sync_colour_tables();
+    // The window shows the new colours before set_palette returns.
+    layer_repaint_now();
 }
 
 void load_palette768(const uint8_t *bytes) {

@@ -41,3 +41,21 @@ void sound_prepare(uint8_t *samples, uint32_t length) {
     }
     sound_state = 1;
 }
+
+// The probe and the shut-down's silent byte use the rate sound_prepare opens at.
+void sound_probe(uint32_t volume) {
+    sound_state = layer_sound_open(PREPARE_RATE);
+    if (sound_state != 0) return;
+    layer_sound_volume(volume);
+    layer_sound_reset();
+    layer_sound_close();
+    sound_state = 1;
+}
+
+void sound_shut_down() {
+    static uint8_t silence[1] = {0};
+    sound_stop();
+    sound_probe(0);
+    sound_play(silence, 1, PREPARE_RATE);
+    sound_stop();
+}

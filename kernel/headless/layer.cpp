@@ -147,6 +147,11 @@ void layer_request_repaint() {
     repaint_requested = true;
 }
 
+// Every presentation paints with the display palette of that moment, so a palette change shows
+// at the next one. A repaint request here would make the next drain, even one outside a
+// presentation, a presentation of its own and shift the scripted batches.
+void layer_repaint_now() {}
+
 // The pages are plain memory: nothing to select.
 void layer_select_page(int32_t) {}
 

@@ -24,6 +24,9 @@ void layer_sound_prepare(const uint8_t *, uint32_t) {
     headless_sound.prepares += 1;
 }
 
+// The null device has no volume.
+void layer_sound_volume(uint32_t) {}
+
 void layer_sound_reset() {
     headless_sound.resets += 1;
 }

@@ -42,6 +42,9 @@ int32_t layer_sound_write(const uint8_t *samples, uint32_t length) {
 // Queued samples are copied, so a buffer needs no preparation for the device.
 void layer_sound_prepare(const uint8_t *, uint32_t) {}
 
+// SDL mixes at the system's volume; the device has none of its own.
+void layer_sound_volume(uint32_t) {}
+
 void layer_sound_reset() {
     if (sdl_audio_device == 0) return;
     SDL_PauseAudioDevice(sdl_audio_device, 1);

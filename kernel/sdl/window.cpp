@@ -240,6 +240,11 @@ void layer_request_repaint() {
     repaint_requested = 1;
 }
 
+// The paint follows in the next drain, which every presentation has.
+void layer_repaint_now() {
+    repaint_requested = 1;
+}
+
 // Pages are plain memory; nothing is selected anywhere.
 void layer_select_page(int32_t) {}
 
