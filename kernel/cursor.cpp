@@ -32,15 +32,16 @@ Sprite *cursor_sprite = nullptr;
 Sprite *cursor_save = nullptr;
 nint cursor_visibility = 1;
 
-void cursor_free() {
-    sprite_free(&cursor_save);
-    sprite_free(&cursor_sprite);
-}
-
 // Hides and shows nest: each hide needs one show.
 void mouse_hide() {
     cursor_visibility -= 1;
 }
 void mouse_show() {
     cursor_visibility += 1;
+}
+
+// Frees both cursor sprites; the last kernel step of the window's destruction.
+void cursor_free() {
+    sprite_free(&cursor_save);
+    sprite_free(&cursor_sprite);
 }

@@ -194,27 +194,13 @@ int sdl_open() {
     SDL_RenderClear(sdl_renderer);
     SDL_RenderPresent(sdl_renderer);
 
-    // Probe the sound device as the shut-down does; a failure leaves its code in sound_state.
-    sound_state = layer_sound_open(11025);
-    if (sound_state == 0) {
-        layer_sound_reset();
-        layer_sound_close();
-        sound_state = 1;
-    }
+    // Test the sound device at full volume; a failure leaves its code in sound_state.
+    sound_probe(0xFFFF);
     return 1;
 }
 
 [[noreturn]] static void shut_down() {
-    sound_stop();
-    sound_state = layer_sound_open(11025);
-    if (sound_state == 0) {
-        layer_sound_reset();
-        layer_sound_close();
-        sound_state = 1;
-    }
-    static uint8_t silence[1] = {0};
-    sound_play(silence, 1, 11025);
-    sound_stop();
+    sound_shut_down();
 
     SDL_FreeFormat(texture_format);
     SDL_DestroyTexture(texture);
@@ -226,8 +212,7 @@ int sdl_open() {
     sdl_window = nullptr;
     SDL_Quit();
 
-    sprite_free(&cursor_save);
-    sprite_free(&cursor_sprite);
+    cursor_free();
     // Back to main, leaving whatever drain or demo step was running.
     throw SdlShutDown{};
 }
@@ -240,7 +225,8 @@ void layer_request_repaint() {
     repaint_requested = 1;
 }
 
-// The paint follows in the next drain, which every presentation has.
+// The window is painted only inside a drain, where the renderer's pacing applies; the next
+// drain paints the show page first.
 void layer_repaint_now() {
     repaint_requested = 1;
 }

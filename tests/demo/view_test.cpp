@@ -9,6 +9,7 @@
 #include "image/image.h"
 #include "kernel/headless/headless.h"
 #include "kernel/page_memory.h"
+#include "tests/support/kernel_fixture.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
     void SetUp() override {
         HeadlessOptions options;
         options.row_order = GetParam();
-        headless_open(options);
+        open_window(options);
         screen_init();
         reset_world();
         build_walls();
