@@ -26,5 +26,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
         // The window is gone and everything it held released; no demo or kernel code runs.
     }
     mem_free(&picture_pixels);
+    gif_free_buffers();
     return 0;
 }
