@@ -27,7 +27,7 @@ void expect_entry(const PALETTEENTRY &e, int r, int g, int b, int flags, int i) 
 
 // One window for the suite: ending a window costs the system a good part of a second.
 class Palette : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() { started = backend_start(true); }
     static void TearDownTestSuite() { backend_end(); }
     void SetUp() override { ASSERT_TRUE(started); }
@@ -86,8 +86,8 @@ TEST_F(Palette, IdentityLayoutWithStaticColours) {
                 expect_entry(e, colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue,
                              PC_RESERVED, i);
             else
-                expect_entry(e, system[i].peRed, system[i].peGreen, system[i].peBlue,
-                             PC_RESERVED, i);
+                expect_entry(e, system[i].peRed, system[i].peGreen, system[i].peBlue, PC_RESERVED,
+                             i);
         }
         DeleteObject(p);
     }
@@ -125,8 +125,8 @@ TEST_F(Palette, SetPaletteAnimatesOnlyTheEntriesItMay) {
     struct Case {
         int first, count, lowest, highest; // entries expected to change: lowest..highest
     };
-    const Case cases[] = {{0, 256, 1, 254}, {0, 1, 1, 0}, {255, 1, 1, 0}, {10, 5, 10, 14},
-                          {250, 6, 250, 254}};
+    const Case cases[] = {
+        {0, 256, 1, 254}, {0, 1, 1, 0}, {255, 1, 1, 0}, {10, 5, 10, 14}, {250, 6, 250, 254}};
     int round = 0;
     for (const Case &c : cases) {
         round += 1;

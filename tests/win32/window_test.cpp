@@ -50,8 +50,8 @@ TEST(Window, PlaceGivesTheZoomedClientArea) {
         // The system keeps a window within the screen; a 640 x 400 screen doubled does not fit
         // the test display (and no configuration doubles it).
         if (p.w > sw || p.h > sh) continue;
-        HWND hwnd = CreateWindowExA(0, "STATIC", "place", WINDOW_STYLE, p.x, p.y, p.w, p.h,
-                                    nullptr, nullptr, instance, nullptr);
+        HWND hwnd = CreateWindowExA(0, "STATIC", "place", WINDOW_STYLE, p.x, p.y, p.w, p.h, nullptr,
+                                    nullptr, instance, nullptr);
         ASSERT_NE(hwnd, nullptr);
         const Client c = client_size(hwnd);
         EXPECT_EQ(c.w, z * SCREEN_W) << "zoom " << z;
@@ -65,7 +65,7 @@ TEST(Window, PlaceGivesTheZoomedClientArea) {
 // The kernel draws into the page memory in either row order and the paint shows it the right
 // way up through the palette, zoomed.
 class PagePaint : public ::testing::TestWithParam<int> {
-  protected:
+protected:
     void TearDown() override { wing_recommended_order = -1; }
 };
 
@@ -88,8 +88,9 @@ TEST_P(PagePaint, KernelPixelsReachThePaintUpright) {
     EXPECT_TRUE(backend_end());
 }
 
-INSTANTIATE_TEST_SUITE_P(RowOrders, PagePaint, ::testing::Values(-1, 1),
-                         [](const auto &info) { return info.param == -1 ? "TopDown" : "BottomUp"; });
+INSTANTIATE_TEST_SUITE_P(RowOrders, PagePaint, ::testing::Values(-1, 1), [](const auto &info) {
+    return info.param == -1 ? "TopDown" : "BottomUp";
+});
 
 // After the shut-down nothing the backend made is left, and the way out reaches the caller.
 static void expect_released(HWND old) {
