@@ -166,3 +166,44 @@ TEST_F(Palette, ActivationTakesTheStaticColoursAndGivesThemBack) {
     for (int i = 0; i < 19; i++) EXPECT_EQ(GetSysColor(system_colour_elements[i]), own[i]) << i;
     EXPECT_EQ(SendMessageA(window, WM_PALETTECHANGED, WPARAM(window), 0), 0);
 }
+
+// A display without a hardware palette: the first 16 system colours go into both colour
+// tables, and set_palette reaches neither the logical palette nor the tables.
+TEST_F(Palette, WithoutAHardwarePaletteOnlyTheSystemColoursShow) {
+    palettized = 0;
+    use_system_colours();
+    PALETTEENTRY system[16];
+    HDC dc = GetDC(window);
+    ASSERT_EQ(GetSystemPaletteEntries(dc, 0, 16, system), 16u);
+    ReleaseDC(window, dc);
+    PALETTEENTRY logical_before[256];
+    GetPaletteEntries(logical_palette, 0, 256, logical_before);
+    RGBQUAD tables_before[2][256];
+    for (int page = 0; page < 2; page++) {
+        SelectObject(wing_dc, page_bitmaps[page]);
+        GetDIBColorTable(wing_dc, 0, 256, tables_before[page]);
+        for (int i = 0; i < 16; i++) {
+            EXPECT_EQ(tables_before[page][i].rgbRed, system[i].peRed) << i;
+            EXPECT_EQ(tables_before[page][i].rgbGreen, system[i].peGreen) << i;
+            EXPECT_EQ(tables_before[page][i].rgbBlue, system[i].peBlue) << i;
+        }
+    }
+    int32_t triples[256 * 3];
+    for (int i = 0; i < 256 * 3; i++) triples[i] = 0x8080;
+    set_palette(0, 256, triples);
+    EXPECT_EQ(palette_shadow[3 * 100], 0x8080);
+    for (int i = 0; i < 256; i++) {
+        const PALETTEENTRY e = entry(logical_palette, i);
+        EXPECT_EQ(e.peRed, logical_before[i].peRed) << i;
+        EXPECT_EQ(e.peBlue, logical_before[i].peBlue) << i;
+    }
+    for (int page = 0; page < 2; page++) {
+        SelectObject(wing_dc, page_bitmaps[page]);
+        RGBQUAD table[256];
+        GetDIBColorTable(wing_dc, 0, 256, table);
+        for (int i = 0; i < 256; i++)
+            EXPECT_EQ(table[i].rgbRed, tables_before[page][i].rgbRed) << i;
+    }
+    SelectObject(wing_dc, page_bitmaps[draw_index]);
+    palettized = 1;
+}
