@@ -207,3 +207,27 @@ TEST_F(Palette, WithoutAHardwarePaletteOnlyTheSystemColoursShow) {
     SelectObject(wing_dc, page_bitmaps[draw_index]);
     palettized = 1;
 }
+
+// Without a logical palette (its creation failed) set_palette stores its colours and leaves
+// the colour tables as they were: nothing undefined is copied into them.
+TEST_F(Palette, WithoutALogicalPaletteTheTablesStay) {
+    RGBQUAD before[256];
+    SelectObject(wing_dc, page_bitmaps[0]);
+    GetDIBColorTable(wing_dc, 0, 256, before);
+    HPALETTE kept = logical_palette;
+    logical_palette = nullptr;
+    int32_t triples[256 * 3];
+    for (int i = 0; i < 256 * 3; i++) triples[i] = 0x4000 + i;
+    set_palette(0, 256, triples);
+    logical_palette = kept;
+    EXPECT_EQ(palette_shadow[3 * 7 + 1], 0x4000 + 3 * 7 + 1);
+    RGBQUAD after[256];
+    SelectObject(wing_dc, page_bitmaps[0]);
+    GetDIBColorTable(wing_dc, 0, 256, after);
+    SelectObject(wing_dc, page_bitmaps[draw_index]);
+    for (int i = 0; i < 256; i++) {
+        EXPECT_EQ(after[i].rgbRed, before[i].rgbRed) << i;
+        EXPECT_EQ(after[i].rgbGreen, before[i].rgbGreen) << i;
+        EXPECT_EQ(after[i].rgbBlue, before[i].rgbBlue) << i;
+    }
+}

@@ -155,3 +155,18 @@ TEST(ShutDown, MissingPagesAreReported) {
     EXPECT_TRUE(backend_end());
     EXPECT_EQ(wing_dc, nullptr);
 }
+
+// set_palette paints the window before it returns: the new colour is on the screen with no
+// drain in between.
+TEST(Window, SetPaletteRepaintsAtOnce) {
+    ASSERT_TRUE(backend_start(true));
+    set_palette_entry(90, 0, 0, 0);
+    for (int32_t y = 0; y < 4; y++)
+        for (int32_t x = 0; x < 4; x++) pages[show_index][row_offset(y) + x] = 90;
+    set_palette_entry(90, 0xFF00, 0x8000, 0x1000);
+    HDC dc = GetDC(window);
+    const COLORREF shown = GetPixel(dc, 1, 1);
+    ReleaseDC(window, dc);
+    EXPECT_EQ(shown, RGB(0xFF, 0x80, 0x10));
+    EXPECT_TRUE(backend_end());
+}
