@@ -32,7 +32,7 @@ def main():
     only32 = set(re.findall(r'\b[A-Z][A-Za-z0-9]+\b', only_part))
 
     sources = sorted(folder.glob('*.cpp')) + sorted(folder.glob('*.h'))
-    own = set()  # names the backend defines itself: its functions, types and the WinG layer
+    own = set()  # names the backend defines itself: its functions, types and its drawing-surface layer
     for path in sources:
         text = strip_comments_and_strings(path.read_text())
         own |= set(re.findall(r'\b(?:struct|class)\s+([A-Za-z_]\w*)', text))
