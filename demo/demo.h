@@ -12,13 +12,14 @@
 // Screen geometry of both views (view.cpp, clip.cpp, map.cpp, flow.cpp)
 // ---------------------------------------------------------------------------------------------
 
-constexpr nint VIEW_CX = SCREEN_W / 2;          // centre column: turning reference, projection
-constexpr nint VIEW_CY = SCREEN_H / 2;          // horizon row: speed reference
-constexpr nint VIEW_MARGIN = 32;                // blank border around the view window
-constexpr nint VIEW_HALF_W = VIEW_CX - 32;      // view window half-width (clipper's c)
-constexpr nint VIEW_HALF_H = VIEW_CY - 32;      // view window half-height (clipper's d)
-constexpr nint VIEW_F = 2 * SCREEN_W / 5;       // focal length in pixels: 128 or 256
-constexpr nint VIEW_WALL_HALF = 48 * VIEW_F;    // half-height of a wall at depth 1: 6144 or 12288
+constexpr nint VIEW_CX = SCREEN_W / 2;     // centre column: turning reference, projection
+constexpr nint VIEW_CY = SCREEN_H / 2;     // horizon row: speed reference
+constexpr nint VIEW_MARGIN = 32;           // blank border around the view window
+constexpr nint VIEW_HALF_W = VIEW_CX - 32; // view window half-width (clipper's c)
+constexpr nint VIEW_HALF_H = VIEW_CY - 32; // view window half-height (clipper's d)
+// The projection's two constants are 32-bit: every product they enter is a 32-bit intermediate.
+constexpr int32_t VIEW_F = 2 * SCREEN_W / 5;    // focal length in pixels: 128 or 256
+constexpr int32_t VIEW_WALL_HALF = 48 * VIEW_F; // half-height of a wall at depth 1: 6144 or 12288
 constexpr nint VIEW_COLUMN_END = SCREEN_W - 31; // wall columns are drawn while < this
 constexpr nint VIEW_ROW_END = SCREEN_H - 31;    // wall rows are drawn while < this
 constexpr nint VIEW_NEAR = -8;                  // near plane: points are in front when z < -8

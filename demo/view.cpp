@@ -15,6 +15,19 @@ void to_view(int32_t X, int32_t Y, int32_t px, int32_t py, int32_t s, int32_t k,
     *z = ((s * dy) >> 14) - ((k * dx) >> 14);
 }
 
+// The x where the segment from (xa, za), in front, to (xb, zb) meets the near plane z = -8:
+// the product first, in 32 bits, then the truncating division.
+static nint near_cut(int32_t xa, int32_t za, int32_t xb, int32_t zb) {
+    const int32_t near = VIEW_NEAR;
+    return nint(xa + (near - za) * (xb - xa) / (zb - za));
+}
+
+// (zB - zA) * xA - (xB - xA) * zA = xA * zB - xB * zA for the ends A and B of a wall, with
+// 32-bit products.
+static int32_t side_product(int32_t xa, int32_t za, int32_t xb, int32_t zb) {
+    return (zb - za) * xa - (xb - xa) * za;
+}
+
 // The block the mapping was made for. A freed picture's mapping is let go when the next picture
 // is mapped; it is never read in between, since walls are drawn from the current picture only.
 static uint8_t *mapped_block = nullptr;
@@ -34,9 +47,9 @@ HugePtr picture_address() {
 void wall_span(nint x1, nint z1, nint x2, nint z2, nint x3, nint z3) {
     const int32_t d1 = -z1, d2 = -z2, d3 = -z3;
     int32_t *r = wall_record;
-    r[WR_XR] = (x1 * VIEW_F) / d1 + VIEW_CX;
+    r[WR_XR] = (int32_t(x1) * VIEW_F) / d1 + VIEW_CX;
     r[WR_BOTTOM1] = VIEW_CY + VIEW_WALL_HALF / d1;
-    r[WR_XL] = (x2 * VIEW_F) / d2 + VIEW_CX;
+    r[WR_XL] = (int32_t(x2) * VIEW_F) / d2 + VIEW_CX;
     r[WR_BOTTOM2] = VIEW_CY + VIEW_WALL_HALF / d2;
     r[WR_XL_AGAIN] = r[WR_XL];
     r[WR_TOP2] = VIEW_CY - VIEW_WALL_HALF / d2;
@@ -56,12 +69,12 @@ void wall_span(nint x1, nint z1, nint x2, nint z2, nint x3, nint z3) {
 }
 
 // Projects two view-space points (both z <= -8) to window-centre coordinates: x, then the
-// floor row below the horizon.
+// floor row below the horizon. The products x * VIEW_F are 32-bit; the quotients fit 16 bits.
 static void project_pair(nint x1, nint z1, nint x2, nint z2, nint *out) {
-    const nint d1 = -z1, d2 = -z2;
-    out[0] = (x1 * VIEW_F) / d1;
+    const int32_t d1 = -z1, d2 = -z2;
+    out[0] = (int32_t(x1) * VIEW_F) / d1;
     out[1] = VIEW_WALL_HALF / d1;
-    out[2] = (x2 * VIEW_F) / d2;
+    out[2] = (int32_t(x2) * VIEW_F) / d2;
     out[3] = VIEW_WALL_HALF / d2;
 }
 
@@ -103,11 +116,9 @@ void render_view() {
         if (z1 < VIEW_NEAR && z2 < VIEW_NEAR) {
             draw_floor_mark(x1, z1, x2, z2);
         } else if (z1 < VIEW_NEAR) {
-            nint xc = x1 + (VIEW_NEAR - z1) * (x2 - x1) / (z2 - z1);
-            draw_floor_mark(x1, z1, xc, VIEW_NEAR);
+            draw_floor_mark(x1, z1, near_cut(x1, z1, x2, z2), VIEW_NEAR);
         } else if (z2 < VIEW_NEAR) {
-            nint xc = x2 + (VIEW_NEAR - z2) * (x1 - x2) / (z1 - z2);
-            draw_floor_mark(xc, VIEW_NEAR, x2, z2);
+            draw_floor_mark(near_cut(x2, z2, x1, z1), VIEW_NEAR, x2, z2);
         }
     }
 
@@ -125,14 +136,13 @@ void view_wall(nint x1, nint z1, nint x2, nint z2) {
     // xA * zB - xB * zA < 0 (A the first end after the cut, B the second) holds exactly when
     // the player stands on the wall's open side.
     if (z1 < VIEW_NEAR && z2 < VIEW_NEAR) {
-        if ((z2 - z1) * x1 - (x2 - x1) * z1 < 0) wall_span(x1, z1, x2, z2, x2, z2);
+        if (side_product(x1, z1, x2, z2) < 0) wall_span(x1, z1, x2, z2, x2, z2);
     } else if (z1 < VIEW_NEAR) {
-        nint xc = x1 + (VIEW_NEAR - z1) * (x2 - x1) / (z2 - z1);
-        if ((VIEW_NEAR - z1) * x1 - (xc - x1) * z1 < 0) wall_span(x1, z1, xc, VIEW_NEAR, x2, z2);
+        const nint xc = near_cut(x1, z1, x2, z2);
+        if (side_product(x1, z1, xc, VIEW_NEAR) < 0) wall_span(x1, z1, xc, VIEW_NEAR, x2, z2);
     } else if (z2 < VIEW_NEAR) {
-        nint xc = x2 + (VIEW_NEAR - z2) * (x1 - x2) / (z1 - z2);
-        if ((z2 - VIEW_NEAR) * xc - (x2 - xc) * VIEW_NEAR < 0)
-            wall_span(xc, VIEW_NEAR, x2, z2, x1, z1);
+        const nint xc = near_cut(x2, z2, x1, z1);
+        if (side_product(xc, VIEW_NEAR, x2, z2) < 0) wall_span(xc, VIEW_NEAR, x2, z2, x1, z1);
     }
 }
 

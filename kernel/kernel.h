@@ -266,7 +266,9 @@ template <typename T> inline void mem_free(T **block) {
 }
 
 uint32_t now_ms();
-void wait_ms(uint32_t ms); // presents the page at least once
+// Presents the page at least once, then until ms have passed; ms is the native unsigned
+// integer, so a 16-bit build waits at most 65535 ms.
+void wait_ms(nuint ms);
 int32_t random15();
 int32_t random_below(int32_t n);
 
