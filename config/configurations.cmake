@@ -13,3 +13,4 @@ mazewalk_configuration(headless-640  headless 640 400 1 OFF  int32 memory native
 mazewalk_configuration(headless-asan headless 320 200 1 asan int32 memory native)
 mazewalk_configuration(sdl           sdl      320 200 1 OFF  int32 memory native)
 mazewalk_configuration(sdl-640       sdl      640 400 1 OFF  int32 memory native)
+mazewalk_configuration(win16-gdi     gdi      320 200 1 OFF  int16 gdi    mingw-i686)
