@@ -65,6 +65,9 @@ void layer_file_close(LayerFile f);
 int32_t layer_sound_open(uint32_t rate); // 0 on success, else the platform's error code
 int32_t layer_sound_write(const uint8_t *samples, uint32_t length); // starts playback; 0 or error
 void layer_sound_prepare(const uint8_t *samples, uint32_t length);  // ready a buffer on the device
+// Sets the volume of the device layer_sound_open opened: low word the left or only channel,
+// high word the right.
+void layer_sound_volume(uint32_t volume);
 void layer_sound_reset(); // stops playback at once
 void layer_sound_close();
 
