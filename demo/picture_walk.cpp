@@ -67,6 +67,22 @@ int demo_main(int argc, char **argv) {
     close_window();
 }
 
+// The block the mapping was made for. A freed picture's mapping is let go when the next picture
+// is mapped; it is never read in between, since walls are drawn from the current picture only.
+static uint8_t *mapped_block = nullptr;
+static int32_t mapped_size = 0;
+static HugePtr mapped_address{};
+
+HugePtr picture_address() {
+    if (picture_pixels != mapped_block || picture_size != mapped_size) {
+        huge_unmap(mapped_address);
+        mapped_block = picture_pixels;
+        mapped_size = picture_size;
+        mapped_address = huge_map(picture_pixels, uint32_t(picture_size < 0 ? 0 : picture_size));
+    }
+    return mapped_address;
+}
+
 void wall_span(nint x1, nint z1, nint x2, nint z2, nint x3, nint z3) {
     const int32_t d1 = -z1, d2 = -z2, d3 = -z3;
     int32_t *r = wall_record;
@@ -84,9 +100,9 @@ void wall_span(nint x1, nint z1, nint x2, nint z2, nint x3, nint z3) {
     r[WR_D2] = d2;
     r[WR_X3] = x3;
     r[WR_D3] = d3;
+    const HugePtr pixels = picture_address();
     if (picture_size <= 65536)
-        draw_wall_columns(r, picture_pixels, picture_width, picture_height);
+        draw_wall_columns(r, far_part(pixels), picture_width, picture_height);
     else
-        draw_wall_columns_large(r, picture_pixels, picture_width, picture_height);
+        draw_wall_columns_large(r, pixels, picture_width, picture_height);
 }
-

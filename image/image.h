@@ -25,6 +25,11 @@ extern int32_t picture_size; // width * height once loaded
 uint8_t *gif_load(const char *path, uint8_t *palette, int32_t *width, int32_t *height,
                   nint verbose);
 
+// Frees what the decoder holds while it presents a message (the file buffer, the pixel block
+// not yet returned). Every entry point calls it beside mem_free(&picture_pixels), as a window
+// closed at one of those presentations never returns to gif_load.
+void gif_free_buffers();
+
 // The last message gif_load gave (progress, warning or error), whether or not it was printed;
 // "" before the first one of a call.
 extern const char *gif_message;

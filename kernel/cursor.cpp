@@ -39,3 +39,9 @@ void mouse_hide() {
 void mouse_show() {
     cursor_visibility += 1;
 }
+
+// Frees both cursor sprites; the last kernel step of the window's destruction.
+void cursor_free() {
+    sprite_free(&cursor_save);
+    sprite_free(&cursor_sprite);
+}

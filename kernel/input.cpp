@@ -156,30 +156,32 @@ void push_event(nint kind, nint x, nint y, nint time) {
     event_count += 1;
 }
 
-void set_mouse(nint x, nint y, nint buttons) {
-    mouse_x = x < 0 ? 0 : (x > SCREEN_W - 1 ? SCREEN_W - 1 : x);
-    mouse_y = y < 0 ? 0 : (y > SCREEN_H - 1 ? SCREEN_H - 1 : y);
+void set_mouse(int32_t x, int32_t y, nint buttons) {
+    mouse_x = nint(x < 0 ? 0 : (x > SCREEN_W - 1 ? SCREEN_W - 1 : x));
+    mouse_y = nint(y < 0 ? 0 : (y > SCREEN_H - 1 ? SCREEN_H - 1 : y));
     // Only the two button bits are kept; shift, control and the middle button are dropped.
     mouse_buttons = buttons & (BUTTON_LEFT | BUTTON_RIGHT);
 }
 
 // A button message: the mouse state always follows it; an event is queued only for a position
 // on the screen (tested before clamping).
-static void button_message(nint kind, nint x, nint y, const WindowMessage *m) {
+static void button_message(nint kind, int32_t x, int32_t y, const WindowMessage *m) {
     set_mouse(x, y, nint(m->wparam & 3));
-    if (x < SCREEN_W && y < SCREEN_H) push_event(kind, x, y, nint(m->time & 65535));
+    if (0 <= x && x < SCREEN_W && 0 <= y && y < SCREEN_H)
+        push_event(kind, nint(x), nint(y), nint(m->time & 65535));
 }
 
 nint dispatch_input(const WindowMessage *m) {
     // The pointer position: two unsigned 16-bit window coordinates, divided by the zoom
-    // (truncating) into virtual-screen ones. Never negative.
-    const nint x = nint(m->lparam & 0xFFFF) / zoom;
-    const nint y = nint(m->lparam >> 16) / zoom;
+    // (truncating) into virtual-screen ones. They stay 32-bit: up to 65535 does not fit a
+    // 16-bit nint, and read as one it would turn negative and pass the bounds tests.
+    const int32_t x = int32_t(lparam_x(m->lparam)) / int32_t(zoom);
+    const int32_t y = int32_t(lparam_y(m->lparam)) / int32_t(zoom);
     switch (m->number) {
     case MSG_KEYDOWN: {
         const nint code = translate_key(nint(m->wparam & 255));
         // Bit 30 (key was down) or bit 31 (released) set: an auto-repeat, ignored.
-        if (code != 0 && (m->lparam & 0xC0000000u) == 0) {
+        if (code != 0 && (m->lparam & (KEY_PREVIOUS_DOWN | KEY_RELEASED)) == 0) {
             push_key(code);
             key_down[code] = 1;
         }
@@ -191,8 +193,10 @@ nint dispatch_input(const WindowMessage *m) {
         return 1;
     }
     case MSG_MOUSEMOVE:
-        cursor_x = x;
-        cursor_y = y;
+        // Not clamped, but held as the native integer: a position it cannot hold stays its
+        // largest value (off the screen) rather than wrapping negative.
+        cursor_x = nint(x > NINT_MAX ? NINT_MAX : x);
+        cursor_y = nint(y > NINT_MAX ? NINT_MAX : y);
         set_mouse(x, y, nint(m->wparam & 3));
         return 1;
     case MSG_LBUTTONDOWN:

@@ -63,6 +63,7 @@ void load_palette768(const uint8_t *bytes);
 void set_palette16(const int32_t *words);
 void get_palette16(int32_t *words);
 void set_palette_entry(nint index, int32_t red, int32_t green, int32_t blue);
+// The reads clip as set_palette does: an output for an entry outside 0..255 is left as it was.
 void get_palette_entry(nint index, int32_t *red, int32_t *green, int32_t *blue);
 void get_palette(nint first, nint count, int32_t *triples);
 
@@ -135,6 +136,8 @@ extern nint cursor_visibility;          // drawn while > 0; starts at 1
 void mouse_hide();
 void mouse_show();
 void build_cursor();
+// Frees both cursor sprites; the last kernel step of the window's destruction.
+void cursor_free();
 
 // ---------------------------------------------------------------------------------------------
 // The page model's side of the shared operations
@@ -180,9 +183,27 @@ constexpr uint32_t MSG_LBUTTONUP = 514;
 constexpr uint32_t MSG_RBUTTONDOWN = 516;
 constexpr uint32_t MSG_RBUTTONUP = 517;
 
-// One window message as the layer delivers it. lParam of pointer messages holds x in its low
-// and y in its high 16 bits (window coordinates); key messages carry the virtual-key code in
-// wParam and the previous-state (30) and transition (31) bits in lParam.
+// lParam bits of key messages: the key was already down (an auto-repeat, and every release),
+// and the key is being released.
+constexpr uint32_t KEY_PREVIOUS_DOWN = 1u << 30;
+constexpr uint32_t KEY_RELEASED = 1u << 31;
+
+// lParam of a pointer message: x in the low, y in the high 16 bits, each cut to 16 bits, so a
+// position left of or above the window arrives as a large unsigned number.
+inline uint32_t pointer_lparam(int32_t x, int32_t y) {
+    return (uint32_t(y) & 0xFFFF) << 16 | (uint32_t(x) & 0xFFFF);
+}
+// The two coordinates of a pointer lParam, unsigned 16-bit each.
+inline uint32_t lparam_x(uint32_t lparam) {
+    return lparam & 0xFFFF;
+}
+inline uint32_t lparam_y(uint32_t lparam) {
+    return lparam >> 16;
+}
+
+// One window message as the layer delivers it. Pointer messages carry the position in lParam
+// (window coordinates, pointer_lparam) and the buttons held in wParam (BUTTON_LEFT,
+// BUTTON_RIGHT); key messages carry the virtual-key code in wParam and the KEY_ bits in lParam.
 struct WindowMessage {
     uint32_t number;
     uint32_t wparam;
@@ -225,7 +246,8 @@ nint translate_key(nint vk);
 nint dispatch_input(const WindowMessage *m);
 void push_key(nint code);
 void push_event(nint kind, nint x, nint y, nint time);
-void set_mouse(nint x, nint y, nint buttons);
+// x and y are 32-bit so that a 16-bit window coordinate clamps the same whatever width nint has.
+void set_mouse(int32_t x, int32_t y, nint buttons);
 
 // ---------------------------------------------------------------------------------------------
 // Memory, timing, random numbers (memory.cpp, timing.cpp)
@@ -234,7 +256,7 @@ void set_mouse(nint x, nint y, nint buttons);
 void *mem_alloc(int32_t size);  // null when size < 0 or memory is short
 void mem_release(void **block); // frees *block if not null, then nulls it
 void mem_copy(const void *source, void *destination, int32_t count); // overlap-safe
-int32_t mem_free_space();
+uint32_t mem_free_space(); // free bytes, an unsigned 32-bit count
 
 // mem_free takes the address of any pointer variable, frees the block and nulls the variable.
 template <typename T> inline void mem_free(T **block) {
@@ -281,6 +303,13 @@ extern int32_t sound_state; // 0 while a device is open, else 1 or the last open
 int32_t sound_play(uint8_t *samples, uint32_t length, uint32_t rate);
 void sound_stop();
 void sound_prepare(uint8_t *samples, uint32_t length);
+// Tests the device: opens it at 11025 Hz; if that works, sets its volume (low word the left or
+// only channel, high word the right), resets and closes it, and the state becomes 1. A failed
+// open leaves its error code in sound_state. Run by each layer at start-up (full volume).
+void sound_probe(uint32_t volume);
+// The sound steps of the window's destruction: stops the sound, probes at volume 0 and plays
+// one silent byte, so that the device is left quiet and closed.
+void sound_shut_down();
 
 // ---------------------------------------------------------------------------------------------
 // Supplied by the presentation layer

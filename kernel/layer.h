@@ -2,8 +2,9 @@
 //
 // A backend is a folder under kernel/ whose files define every function below; the build
 // links exactly one. Before the application starts, the layer sets pages[], row_order,
-// palettized and zoom (kernel.h), and the layer's entry point calls demo_main. When the window
-// is destroyed the layer stops sound, frees the cursor sprites and returns to its entry point
+// palettized and zoom (kernel.h), probes the sound device (sound_probe at full volume), and the
+// layer's entry point calls demo_main. When the window is destroyed the layer runs
+// sound_shut_down, releases what it holds, calls cursor_free and returns to its entry point
 // without running any further kernel code; that is why close_window does not return.
 #pragma once
 
@@ -16,6 +17,9 @@
 // Marks the window for a repaint from the show page; the paint happens inside the next drain,
 // from the page's contents at that moment.
 void layer_request_repaint();
+// Paints the window from the show page before returning, where the platform can paint outside
+// a drain; elsewhere the same as layer_request_repaint. Called by set_palette.
+void layer_repaint_now();
 // Tells the layer which page the kernel writes outside the drain.
 void layer_select_page(int32_t index);
 // Makes the platform's own pointer invisible over the window.
@@ -56,7 +60,7 @@ constexpr int LAYER_CREATE = 1; // create or truncate, write
 LayerFile layer_file_open(const char *native_path, int mode);
 // Origin 0 from the start, 2 from the end; returns the new position or -1.
 int32_t layer_file_seek(LayerFile f, int32_t offset, int origin);
-int32_t layer_file_read(LayerFile f, void *buffer, int32_t count);   // bytes read
+int32_t layer_file_read(LayerFile f, void *buffer, int32_t count);      // bytes read
 int32_t layer_file_write(LayerFile f, const void *data, int32_t count); // bytes written
 void layer_file_close(LayerFile f);
 
@@ -65,11 +69,11 @@ void layer_file_close(LayerFile f);
 int32_t layer_sound_open(uint32_t rate); // 0 on success, else the platform's error code
 int32_t layer_sound_write(const uint8_t *samples, uint32_t length); // starts playback; 0 or error
 void layer_sound_prepare(const uint8_t *samples, uint32_t length);  // ready a buffer on the device
-// Sets the volume of the device layer_sound_open opened: low word the left or only channel,
-// high word the right.
-void layer_sound_volume(uint32_t volume);
-void layer_sound_reset(); // stops playback at once
+void layer_sound_reset();                                           // stops playback at once
 void layer_sound_close();
+// Sets the volume of the device layer_sound_open opened: the low word for the left or only
+// channel, the high word for the right, 0xFFFF full. It holds for later opens too.
+void layer_sound_volume(uint32_t volume);
 
 // --- memory ---
 

@@ -14,16 +14,26 @@ int32_t default_palette16[16] = {
     0x3888, 0x400F, 0x50F0, 0x60FF, 0x4F00, 0x5F0F, 0x7FF0, 0x8FFF,
 };
 
+// Clips entries first..first+count-1 to the 256 entries: the part inside the tables starts at
+// *start and runs to *end; false when nothing is left. The bounds are computed in 64 bits so
+// that a huge first or count cannot wrap around.
+static bool clip_range(nint first, nint count, nint *start, nint *end) {
+    int64_t lo = first;
+    int64_t hi = int64_t(first) + count;
+    if (lo < 0) lo = 0;
+    if (hi > 256) hi = 256;
+    if (hi <= lo) return false;
+    *start = nint(lo);
+    *end = nint(hi);
+    return true;
+}
+
 void set_palette(nint first, nint count, const int32_t *triples) {
-    // Clip the range to the 256 entries: only the part inside the tables is stored and sent.
-    // The bounds are computed in 64 bits so that a huge first or count cannot wrap around.
-    int64_t start = first;
-    int64_t end = int64_t(first) + count;
-    if (start < 0) start = 0;
-    if (end > 256) end = 256;
-    if (end <= start) return;
-    triples += (start - first) * 3;
-    first = nint(start);
+    // Only the part inside the tables is stored and sent.
+    nint start, end;
+    if (!clip_range(first, count, &start, &end)) return;
+    triples += (int64_t(start) - first) * 3;
+    first = start;
     count = nint(end - start);
 
     for (nint i = 0; i < count * 3; i++) palette_shadow[first * 3 + i] = triples[i];
@@ -37,6 +47,9 @@ void set_palette(nint first, nint count, const int32_t *triples) {
     if (!palettized || count <= 0) return;
     layer_send_palette(first, count);
     layer_sync_colour_tables();
+    // The new colours show at once, on the show page as it is now (no cursor: that is only
+    // composited inside a presentation).
+    layer_repaint_now();
 }
 
 void load_palette768(const uint8_t *bytes) {
@@ -69,11 +82,15 @@ void set_palette_entry(nint index, int32_t red, int32_t green, int32_t blue) {
 }
 
 void get_palette_entry(nint index, int32_t *red, int32_t *green, int32_t *blue) {
+    if (index < 0 || index > 255) return;
     *red = palette_shadow[index * 3 + 0];
     *green = palette_shadow[index * 3 + 1];
     *blue = palette_shadow[index * 3 + 2];
 }
 
 void get_palette(nint first, nint count, int32_t *triples) {
-    for (nint i = 0; i < count * 3; i++) triples[i] = palette_shadow[first * 3 + i];
+    nint start, end;
+    if (!clip_range(first, count, &start, &end)) return;
+    triples += (int64_t(start) - first) * 3;
+    for (nint i = 0; i < (end - start) * 3; i++) triples[i] = palette_shadow[start * 3 + i];
 }

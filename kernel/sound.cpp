@@ -7,8 +7,8 @@
 
 int32_t sound_state = 1;
 
-// The rate sound_prepare opens the device at when none is open.
-static constexpr uint32_t PREPARE_RATE = 11025;
+// The rate sound_prepare and the probe open the device at.
+static constexpr uint32_t PROBE_RATE = 11025;
 
 void sound_stop() {
     if (sound_state != 0) return;
@@ -34,10 +34,28 @@ void sound_prepare(uint8_t *samples, uint32_t length) {
         layer_sound_prepare(samples, length);
         return;
     }
-    if (layer_sound_open(PREPARE_RATE) == 0) {
+    if (layer_sound_open(PROBE_RATE) == 0) {
         layer_sound_prepare(samples, length);
         layer_sound_reset();
         layer_sound_close();
     }
     sound_state = 1;
+}
+
+void sound_probe(uint32_t volume) {
+    sound_state = layer_sound_open(PROBE_RATE);
+    if (sound_state != 0) return;
+    layer_sound_volume(volume);
+    layer_sound_reset();
+    layer_sound_close();
+    sound_state = 1;
+}
+
+void sound_shut_down() {
+    // The byte goes out at volume 0, so even a device that plays it unconverted stays silent.
+    static uint8_t silence[1] = {0};
+    sound_stop();
+    sound_probe(0);
+    sound_play(silence, 1, PROBE_RATE);
+    sound_stop();
 }

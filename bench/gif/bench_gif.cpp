@@ -1,24 +1,31 @@
-// bench_gif.cpp -- gif_load against giflib (DGifSlurp) and stb_image on large GIF87a files
+// bench_gif.cpp -- gif_load against giflib (DGifSlurp), stb_image and Wuffs on large GIF87a files
 //
-// The files are made here with giflib's encoder: a photo-like 2048 x 2048 picture (smooth
-// colour fields, error-diffused into a 256-colour cube) and a 4096 x 4096 synthetic one. Each
-// decoder reads the file from disk in every iteration. Before timing, the outputs are checked
-// to be the same (indices for giflib, colours through the palette for stb_image), and the peak
-// memory of one gif_load is measured.
+// Files: a photo-like 2048 x 2048 picture (smooth colour fields, error-diffused into a
+// 256-colour cube) and a 4096 x 4096 synthetic one written with giflib's encoder, and plasma
+// pictures written by ImageMagick (progressive, interlaced, large, and a smooth posterised one
+// with long LZW strings), all in a private temporary folder. Each decoder reads the file from
+// disk in every round. Before timing, all decoders are checked to give the same indices (stb
+// through the palette), and each one's peak heap for one decode is measured. The rounds
+// interleave the decoders; the table gives the median megapixels per second.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <malloc.h>
+#include <unistd.h>
 #include <map>
 #include <string>
 #include <vector>
 
-#include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <stb/stb_image.h>
 
 #include "image/image.h"
+#ifdef BENCH_WITH_WUFFS
+#include "bench/gif/wuffs_peer.h"
+#endif
 
 namespace {
 
@@ -82,8 +89,7 @@ std::vector<uint8_t> photo_like(int w, int h) {
     return out;
 }
 
-// Interference rings and bands: long runs of one colour, broken up often enough that no
-// LZW string passes the decoder's 1026-pixel limit.
+// Interference rings and bands: long runs of one colour.
 std::vector<uint8_t> synthetic(int w, int h) {
     std::vector<uint8_t> out(size_t(w) * h);
     for (int y = 0; y < h; y++)
@@ -142,83 +148,113 @@ template <typename F> int64_t peak_bytes_during(F fn) {
 
 std::vector<Picture> pictures;
 
-void bench_ours(benchmark::State &state, const Picture *p) {
-    uint8_t palette[768];
-    for (auto _ : state) {
+// The whole file, read with one call as gif_load reads it.
+std::vector<uint8_t> slurp(const std::string &path) {
+    std::vector<uint8_t> bytes;
+    if (std::FILE *f = std::fopen(path.c_str(), "rb")) {
+        std::fseek(f, 0, SEEK_END);
+        bytes.resize(size_t(std::ftell(f)));
+        std::fseek(f, 0, SEEK_SET);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+// One decode of the file by each decoder; the result is the decoder's indices (stb_image's
+// colours) in a vector only when `keep` is set, so that the timed rounds copy nothing.
+enum Decoder { OURS, WUFFS, GIFLIB, STB, DECODERS };
+const char *decoder_names[DECODERS] = {"gif_load", "wuffs", "giflib", "stb_image"};
+#ifdef BENCH_WITH_WUFFS
+constexpr bool have_wuffs = true;
+#else
+constexpr bool have_wuffs = false;
+#endif
+
+bool decode(Decoder d, const Picture &p, std::vector<uint8_t> *keep, uint8_t *palette) {
+    const size_t n = size_t(p.width) * p.height;
+    switch (d) {
+    case OURS: {
         int32_t w, h;
-        uint8_t *pixels = gif_load(p->path.c_str(), palette, &w, &h, 0);
-        benchmark::DoNotOptimize(pixels);
+        uint8_t *pixels = gif_load(p.path.c_str(), palette, &w, &h, 0);
+        bool ok = pixels && size_t(w) * size_t(h) == n;
+        if (ok && keep) keep->assign(pixels, pixels + n);
         mem_free(&pixels);
+        return ok;
     }
-    state.counters["MP/s"] = benchmark::Counter(double(p->width) * p->height / 1e6,
-                                                benchmark::Counter::kIsIterationInvariantRate);
-}
-
-void bench_giflib(benchmark::State &state, const Picture *p) {
-    for (auto _ : state) {
+    case WUFFS: {
+#ifdef BENCH_WITH_WUFFS
+        std::vector<uint8_t> file = slurp(p.path);
+        uint8_t *pixels = nullptr;
+        uint32_t w = 0, h = 0;
+        void *block = wuffs_peer_decode(file.data(), file.size(), &pixels, &w, &h);
+        bool ok = block && size_t(w) * h == n;
+        if (ok && keep) keep->assign(pixels, pixels + n);
+        std::free(block);
+        return ok;
+#else
+        return false;
+#endif
+    }
+    case GIFLIB: {
         int error;
-        GifFileType *gif = DGifOpenFileName(p->path.c_str(), &error);
-        DGifSlurp(gif);
-        benchmark::DoNotOptimize(gif->SavedImages[0].RasterBits);
-        DGifCloseFile(gif, &error);
+        GifFileType *gif = DGifOpenFileName(p.path.c_str(), &error);
+        bool ok = gif && DGifSlurp(gif) == GIF_OK;
+        if (ok && keep)
+            keep->assign(gif->SavedImages[0].RasterBits, gif->SavedImages[0].RasterBits + n);
+        if (gif) DGifCloseFile(gif, &error);
+        return ok;
     }
-    state.counters["MP/s"] = benchmark::Counter(double(p->width) * p->height / 1e6,
-                                                benchmark::Counter::kIsIterationInvariantRate);
-}
-
-void bench_stb(benchmark::State &state, const Picture *p) {
-    for (auto _ : state) {
-        int w, h, n;
-        uint8_t *rgb = stbi_load(p->path.c_str(), &w, &h, &n, 3);
-        benchmark::DoNotOptimize(rgb);
+    case STB: {
+        int w, h, c;
+        uint8_t *rgb = stbi_load(p.path.c_str(), &w, &h, &c, 3);
+        bool ok = rgb && size_t(w) * size_t(h) == n;
+        if (ok && keep) keep->assign(rgb, rgb + 3 * n);
         stbi_image_free(rgb);
+        return ok;
     }
-    state.counters["MP/s"] = benchmark::Counter(double(p->width) * p->height / 1e6,
-                                                benchmark::Counter::kIsIterationInvariantRate);
+    default:
+        return false;
+    }
 }
 
-// Checks the three decoders against the picture that was encoded.
+// All decoders against gif_load (and, for the files made here, against the encoded pixels).
 bool same_output(const Picture &p) {
     uint8_t palette[768] = {0};
-    int32_t w = 0, h = 0;
-    uint8_t *ours = gif_load(p.path.c_str(), palette, &w, &h, 0);
-    bool ok = ours && w == p.width && h == p.height &&
-              std::memcmp(ours, p.pixels.data(), p.pixels.size()) == 0 &&
-              std::memcmp(palette, p.palette.data(), 768) == 0;
-    if (!ours) std::fprintf(stderr, "%s: gif_load failed: %s\n", p.name.c_str(), gif_message);
-    int error;
-    GifFileType *gif = DGifOpenFileName(p.path.c_str(), &error);
-    ok = ok && gif && DGifSlurp(gif) == GIF_OK &&
-         std::memcmp(gif->SavedImages[0].RasterBits, p.pixels.data(), p.pixels.size()) == 0;
-    if (gif) DGifCloseFile(gif, &error);
-    int sw, sh, n;
-    uint8_t *rgb = stbi_load(p.path.c_str(), &sw, &sh, &n, 3);
-    ok = ok && rgb && sw == p.width && sh == p.height;
-    for (size_t i = 0; ok && i < p.pixels.size(); i++)
-        ok = std::memcmp(rgb + 3 * i, palette + 3 * ours[i], 3) == 0;
-    stbi_image_free(rgb);
-    mem_free(&ours);
-    return ok;
+    std::vector<uint8_t> ours, other;
+    if (!decode(OURS, p, &ours, palette)) {
+        std::fprintf(stderr, "%s: gif_load failed: %s\n", p.name.c_str(), gif_message);
+        return false;
+    }
+    bool ok = p.pixels.empty() || ours == p.pixels;
+    for (Decoder d : {WUFFS, GIFLIB}) {
+        if (d == WUFFS && !have_wuffs) continue;
+        bool same = decode(d, p, &other, nullptr) && other == ours;
+        if (!same) std::fprintf(stderr, "%s: %s differs\n", p.name.c_str(), decoder_names[d]);
+        ok = ok && same;
+    }
+    bool same = decode(STB, p, &other, nullptr);
+    for (size_t i = 0; same && i < ours.size(); i++)
+        same = std::memcmp(other.data() + 3 * i, palette + 3 * ours[i], 3) == 0;
+    if (!same) std::fprintf(stderr, "%s: stb_image differs\n", p.name.c_str());
+    return ok && same;
 }
 
-// Console output plus a closing table of megapixels per second (median of the repetitions)
-// and the speed-up over giflib.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> rate;
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            auto c = r.counters.find("MP/s");
-            if (c == r.counters.end()) continue;
-            // The median of the repetitions when there are several, else the single run.
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                rate[r.run_name.function_name] = c->second.value;
-            else if (r.run_type == Run::RT_Iteration && !rate.count(r.run_name.function_name))
-                rate[r.run_name.function_name] = c->second.value;
-        }
-    }
-};
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// ImageMagick's plasma, posterised to 256 colours, as GIF87a.
+bool make_plasma(const std::string &path, int seed, int w, int h, const char *extra) {
+    std::string command = "convert -seed " + std::to_string(seed) + " -size " + std::to_string(w) +
+                          "x" + std::to_string(h) + " plasma: " + extra + " -colors 256 gif87:'" +
+                          path + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return false;
+    std::vector<uint8_t> file = slurp(path);
+    return file.size() > 6 && std::memcmp(file.data(), "GIF87a", 6) == 0;
+}
 
 } // namespace
 
@@ -257,11 +293,26 @@ extern "C" void free(void *p) {
 }
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    std::string dir = "/tmp/";
-    pictures.push_back({"photo-2048", dir + "bench-gif-photo-2048.gif", 2048, 2048, {}, {}, 0});
-    pictures.push_back(
-        {"synthetic-4096", dir + "bench-gif-synthetic-4096.gif", 4096, 4096, {}, {}, 0});
+    int rounds = 15;
+    if (argc == 3 && std::strcmp(argv[1], "--rounds") == 0)
+        rounds = std::max(1, std::atoi(argv[2]));
+    else if (argc != 1) {
+        std::fprintf(stderr, "usage: bench-gif [--rounds N]\n");
+        return 2;
+    }
+    char dir_template[] = "/tmp/bench-gif-XXXXXX";
+    const char *dir_name = mkdtemp(dir_template);
+    if (!dir_name) {
+        std::fprintf(stderr, "cannot make a temporary folder\n");
+        return 1;
+    }
+    const std::string dir = std::string(dir_name) + "/";
+    if (!have_wuffs)
+        std::printf("Wuffs not found beside the project (shared/peers/wuffs): its column is "
+                    "skipped\n");
+
+    pictures.push_back({"photo-2048", dir + "photo-2048.gif", 2048, 2048, {}, {}, 0});
+    pictures.push_back({"synthetic-4096", dir + "synthetic-4096.gif", 4096, 4096, {}, {}, 0});
     pictures[0].pixels = photo_like(2048, 2048);
     pictures[1].pixels = synthetic(4096, 4096);
     for (Picture &p : pictures) {
@@ -270,57 +321,71 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "cannot write %s\n", p.path.c_str());
             return 1;
         }
-        std::ifstream in(p.path, std::ios::binary | std::ios::ate);
-        p.file_bytes = long(in.tellg());
-        bool same = same_output(p);
-        int64_t ours = peak_bytes_during([&] {
-            uint8_t palette[768];
-            int32_t w, h;
-            uint8_t *pixels = gif_load(p.path.c_str(), palette, &w, &h, 0);
-            mem_free(&pixels);
-        });
-        int64_t giflib = peak_bytes_during([&] {
-            int error;
-            GifFileType *gif = DGifOpenFileName(p.path.c_str(), &error);
-            DGifSlurp(gif);
-            DGifCloseFile(gif, &error);
-        });
-        int64_t stb = peak_bytes_during([&] {
-            int w, h, n;
-            stbi_image_free(stbi_load(p.path.c_str(), &w, &h, &n, 3));
-        });
-        std::printf("%s: %dx%d, %ld bytes; output identical in all three decoders: %s\n",
-                    p.name.c_str(), p.width, p.height, p.file_bytes, same ? "yes" : "NO");
-        const double mb = 1048576.0;
-        std::printf("  peak heap: gif_load %.2f MB (file buffer 2 x %.2f MB + pixels %.2f MB = "
-                    "%.2f MB; fixed tables %zu kB static), giflib %.2f MB, stb_image %.2f MB\n",
-                    double(ours) / mb, double(p.file_bytes) / mb, double(p.width) * p.height / mb,
-                    (2.0 * double(p.file_bytes) + double(p.width) * p.height) / mb,
-                    size_t(4096 * 4 * 4 + 1026 * 4) / 1024, double(giflib) / mb, double(stb) / mb);
-        if (!same) return 1;
-        benchmark::RegisterBenchmark(("gif_load/" + p.name).c_str(), bench_ours, &p)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark(("giflib/" + p.name).c_str(), bench_giflib, &p)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark(("stb_image/" + p.name).c_str(), bench_stb, &p)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
     }
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nmegapixels per second (speed-up of gif_load over giflib):\n");
+    struct Plasma {
+        const char *name;
+        int seed, w, h;
+        const char *extra;
+    };
+    const Plasma plasmas[] = {{"plasma-2000", 42, 2000, 1500, ""},
+                              {"plasma-2000-interlaced", 42, 2000, 1500, "-interlace GIF"},
+                              {"plasma-4000", 7, 4000, 3000, ""},
+                              {"smooth-2000", 42, 2000, 1500, "-blur 0x6 +dither"}};
+    for (const Plasma &m : plasmas) {
+        Picture p{m.name, dir + m.name + ".gif", m.w, m.h, {}, {}, 0};
+        if (make_plasma(p.path, m.seed, m.w, m.h, m.extra))
+            pictures.push_back(p);
+        else
+            std::printf("%s: ImageMagick's convert could not make it (skipped)\n", m.name);
+    }
+
+    std::vector<Decoder> decoders = {OURS, GIFLIB, STB};
+    if (have_wuffs) decoders.insert(decoders.begin() + 1, WUFFS);
+    bool all_same = true;
+    const double mb = 1048576.0;
+    std::map<std::string, std::map<int, double>> rate, peak;
+    for (Picture &p : pictures) {
+        p.file_bytes = long(slurp(p.path).size());
+        bool same = same_output(p);
+        all_same = all_same && same;
+        std::printf("%s: %dx%d, %.2f MB; output identical in all decoders: %s\n", p.name.c_str(),
+                    p.width, p.height, double(p.file_bytes) / mb, same ? "yes" : "NO");
+        std::printf("  peak heap of one decode:");
+        for (Decoder d : decoders) {
+            uint8_t palette[768];
+            peak[p.name][d] =
+                double(peak_bytes_during([&] { decode(d, p, nullptr, palette); })) / mb;
+            std::printf("  %s %.2f MB", decoder_names[d], peak[p.name][d]);
+        }
+        std::printf("\n");
+        // Rounds: every decoder once per round, the first one rotating from round to round.
+        std::map<int, std::vector<double>> mps;
+        for (int r = 0; r < rounds; r++)
+            for (size_t k = 0; k < decoders.size(); k++) {
+                Decoder d = decoders[(k + size_t(r)) % decoders.size()];
+                uint8_t palette[768];
+                auto start = std::chrono::steady_clock::now();
+                decode(d, p, nullptr, palette);
+                std::chrono::duration<double> t = std::chrono::steady_clock::now() - start;
+                mps[d].push_back(double(p.width) * p.height / 1e6 / t.count());
+            }
+        for (Decoder d : decoders) rate[p.name][d] = median(mps[d]);
+    }
+
+    std::printf("\nmegapixels per second, medians of %d rounds (gif_load / the other):\n", rounds);
+    std::printf("  %-24s %9s", "file", "gif_load");
+    for (size_t k = 1; k < decoders.size(); k++) std::printf(" %18s", decoder_names[decoders[k]]);
+    std::printf("\n");
     for (const Picture &p : pictures) {
-        double ours = reporter.rate["gif_load/" + p.name], gl = reporter.rate["giflib/" + p.name],
-               stb = reporter.rate["stb_image/" + p.name];
-        std::printf("  %-16s gif_load %7.1f  giflib %7.1f  stb_image %7.1f  (x%.2f)\n",
-                    p.name.c_str(), ours, gl, stb, gl > 0 ? ours / gl : 0.0);
+        double ours = rate[p.name][OURS];
+        std::printf("  %-24s %9.1f", p.name.c_str(), ours);
+        for (size_t k = 1; k < decoders.size(); k++) {
+            double other = rate[p.name][decoders[k]];
+            std::printf(" %9.1f (x%5.2f)", other, other > 0 ? ours / other : 0.0);
+        }
+        std::printf("\n");
     }
     for (const Picture &p : pictures) std::remove(p.path.c_str());
-    benchmark::Shutdown();
-    return 0;
+    rmdir(dir_name);
+    return all_same ? 0 : 1;
 }

@@ -81,7 +81,7 @@ int64_t count_wall_pixels() {
             nint x1, z1, x2, z2;
             to_view(wall_x1[list][n], wall_y1[list][n], px, py, s, k, &x1, &z1);
             to_view(wall_x2[list][n], wall_y2[list][n], px, py, s, k, &x2, &z2);
-            std::memset(draw_page, 0, size_t(page_size));
+            std::memset(host_address(draw_page), 0, size_t(page_size));
             view_wall(x1, z1, x2, z2);
             for (int32_t i = 0; i < page_size; i++) total += draw_page[i] != 0;
         }
@@ -96,7 +96,7 @@ double memset_window_ns() {
     auto t0 = std::chrono::steady_clock::now();
     for (int r = 0; r < reps; r++) {
         for (nint y = VIEW_MARGIN; y < VIEW_MARGIN + h; y++)
-            std::memset(draw_page + row_offset(y) + VIEW_MARGIN, r & 255, size_t(w));
+            std::memset(host_address(draw_page + row_offset(y) + VIEW_MARGIN), r & 255, size_t(w));
         benchmark::ClobberMemory();
     }
     auto t1 = std::chrono::steady_clock::now();

@@ -12,21 +12,6 @@
 
 static std::jmp_buf exit_context;
 
-static constexpr uint32_t PROBE_RATE = 11025;
-// The byte the shut-down plays to leave the device silent.
-static uint8_t silence[1] = {0};
-
-// Opens the wave device at 11025 Hz; if it opens, sets its volume, resets and closes it (the
-// sound state becomes 1); a failed open leaves its code in sound_state.
-static void probe_sound(uint32_t volume) {
-    sound_state = layer_sound_open(PROBE_RATE);
-    if (sound_state != 0) return;
-    layer_sound_volume(volume);
-    layer_sound_reset();
-    layer_sound_close();
-    sound_state = 1;
-}
-
 RECT window_rect(int screen_w, int screen_h) {
     RECT r = {0, 0, SCREEN_W, SCREEN_H};
     // A window of style WS_SYSMENU and no parent is an overlapped window: it has a caption.
@@ -98,7 +83,7 @@ static int start_up(HINSTANCE instance, HINSTANCE previous, const char *line, in
     // Without its pages the program has nothing to draw into: the window goes, and with it
     // the program (through the shut-down).
     if (create_pages(w) == 0) close_window();
-    probe_sound(0xFFFF);
+    sound_probe(0xFFFF);
 
     static char copy[128];
     static char *argv[21];
@@ -115,10 +100,7 @@ int gdi_enter(HINSTANCE instance, HINSTANCE previous, const char *line, int show
 }
 
 void shut_down() {
-    sound_stop();
-    probe_sound(0);
-    sound_play(silence, 1, PROBE_RATE);
-    sound_stop();
+    sound_shut_down();
     release_pages();
     gdi::PostQuitMessage(0);
     gdi::SetCursor(arrow_cursor);
@@ -127,8 +109,7 @@ void shut_down() {
         gdi::TranslateMessage(&m);
         gdi::DispatchMessageA(&m);
     }
-    sprite_free(&cursor_save);
-    sprite_free(&cursor_sprite);
+    cursor_free();
     std::longjmp(exit_context, 1);
 }
 

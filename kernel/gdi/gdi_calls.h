@@ -65,9 +65,15 @@ inline BOOL MoveTo(HDC dc, int x, int y) {
     return ::MoveToEx(dc, x, y, nullptr);
 }
 
-// KERNEL: the clock, the program's instance, run-time look-ups (the compositor's frame wait).
-using ::FreeLibrary;
-using ::GetModuleHandleA;
+// KERNEL: the clock, the program's instance, run-time look-ups (the compositor's frame wait),
+// files.
+using ::CloseHandle;
+using ::CreateFileA;
+using ::GetFileType;
+using ::GetLastError;
+using ::ReadFile;
+using ::SetFilePointer;
+using ::WriteFile;
 using ::GetProcAddress;
 using ::GetTickCount;
 using ::LoadLibraryA;

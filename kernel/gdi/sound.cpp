@@ -5,6 +5,8 @@
 static HWAVEOUT device = nullptr;
 static WAVEHDR header;
 static bool header_prepared = false;
+// The volume set last, given to every device opened after it too.
+static uint32_t volume_set = 0xFFFFFFFF;
 
 int32_t layer_sound_open(uint32_t rate) {
     WAVEFORMATEX format = {};
@@ -22,6 +24,7 @@ int32_t layer_sound_open(uint32_t rate) {
     // The identifier is read as the start-up probe does; nothing uses it.
     UINT id = 0;
     gdi::waveOutGetID(device, &id);
+    gdi::waveOutSetVolume(device, volume_set);
     return 0;
 }
 
@@ -47,6 +50,7 @@ int32_t layer_sound_write(const uint8_t *samples, uint32_t length) {
 }
 
 void layer_sound_volume(uint32_t volume) {
+    volume_set = volume;
     if (device != nullptr) gdi::waveOutSetVolume(device, volume);
 }
 

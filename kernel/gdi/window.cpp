@@ -74,6 +74,12 @@ void layer_request_repaint() {
     gdi::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE);
 }
 
+// The palette never reaches a display here (set_palette stops before this), so nothing
+// repaints at once either: the next presentation shows the page.
+void layer_repaint_now() {
+    layer_request_repaint();
+}
+
 // The page model selects the page bitmaps itself.
 void layer_select_page(int32_t) {}
 

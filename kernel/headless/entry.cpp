@@ -12,24 +12,10 @@ namespace {
 struct WindowDestroyed {};
 } // namespace
 
-// The byte the shut-down plays to leave the device silent.
-static uint8_t silence[1] = {0};
-
-static constexpr uint32_t PROBE_RATE = 11025;
-
 void headless_shut_down() {
-    sound_stop();
-    // Probe the device: open it, reset and close it again; a failed open leaves its code.
-    sound_state = layer_sound_open(PROBE_RATE);
-    if (sound_state == 0) {
-        layer_sound_reset();
-        layer_sound_close();
-        sound_state = 1;
-    }
-    sound_play(silence, 1, PROBE_RATE);
-    sound_stop();
-    sprite_free(&cursor_save);
-    sprite_free(&cursor_sprite);
+    // The headless window holds nothing of its own to release between the two kernel steps.
+    sound_shut_down();
+    cursor_free();
     headless_shut_down_count += 1;
     headless_end_drain();
     throw WindowDestroyed{};

@@ -12,17 +12,20 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "kernel/kernel.h"
 
 struct HeadlessOptions {
-    int32_t zoom = 1;        // window pixels per virtual pixel (1 or 2)
-    int32_t row_order = -1;  // -1 top-down pages, +1 bottom-up
-    int32_t palettized = 1;  // 0: a display without a hardware palette
+    int32_t zoom = 1;       // window pixels per virtual pixel (1 or 2)
+    int32_t row_order = -1; // -1 top-down pages, +1 bottom-up
+    int32_t palettized = 1; // 0: a display without a hardware palette
 };
 
-// Makes the pages (both black), sets row_order, zoom and palettized, and resets the ticks, the
-// batches, the frame count and the sound log. Call once before screen_init.
+// Makes the pages (both black), sets row_order, zoom and palettized, resets the ticks, the
+// batches, the frame count and the null sound device, and probes that device at full volume
+// as a window's start-up does. Call once before screen_init.
 void headless_open(const HeadlessOptions &options);
 
 // Queues a message in batch `batch` (appended after what that batch already holds).
@@ -54,15 +57,18 @@ extern uint8_t headless_display[256 * 3];
 int headless_enter(int (*app)(int, char **), int argc, char **argv);
 extern int32_t headless_shut_down_count; // how many times the shut-down ran
 
-// The null sound device: it opens, records what it was given and plays nothing.
+// The null sound device: it opens, records what it was given and plays nothing. `log` lists
+// the device operations in order: "open RATE", "volume V", "write LENGTH", "prepare LENGTH",
+// "reset", "close".
 struct HeadlessSound {
-    int32_t open_error;         // set by a test: the error code the next opens fail with (0 ok)
-    int32_t opens;              // successful opens
-    int32_t is_open;            // a device is open now
-    uint32_t rate;              // rate of the last open
-    const uint8_t *data;        // buffer of the last write
-    uint32_t length;            // its length
-    int32_t writes, resets, closes, prepares;
-    uint8_t first_byte;         // first sample of the last write (0 when empty)
+    int32_t open_error = 0;        // set by a test: the error code the next opens fail with
+    int32_t is_open = 0;           // a device is open now
+    int32_t playing = 0;           // a buffer was written and the device not reset since
+    uint32_t rate = 0;             // rate of the last open
+    uint32_t volume = 0xFFFF;      // the last volume set
+    const uint8_t *data = nullptr; // buffer of the last write
+    uint32_t length = 0;           // its length
+    uint8_t first_byte = 0;        // first sample of the last write (0 when empty)
+    std::vector<std::string> log;
 };
 extern HeadlessSound headless_sound;

@@ -4,6 +4,7 @@
 // A drain is a run of layer_next_message calls up to the one that returns 0. Each drain
 // advances the tick by 16 ms; a drain that follows a repaint request is presentation k: it
 // hands out batch k, then a paint, which copies the show page into headless_frame.
+#include <cassert>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -39,12 +40,14 @@ static bool in_drain = false;
 static int32_t drain_presentation = -1;
 static size_t drain_position = 0;
 static bool paint_pending = false;
-static bool system_colours = false;
 
 void headless_open(const HeadlessOptions &options) {
     std::memset(page_memory, 0, sizeof page_memory);
-    pages[0] = page_memory[0];
-    pages[1] = page_memory[1];
+    // Each page is one block of page memory; a reopened layer maps its pages afresh.
+    for (int i = 0; i < 2; i++) {
+        far_unmap(pages[i]);
+        pages[i] = far_map(page_memory[i], sizeof page_memory[i]);
+    }
     row_order = options.row_order;
     zoom = options.zoom;
     palettized = options.palettized;
@@ -56,10 +59,10 @@ void headless_open(const HeadlessOptions &options) {
     headless_end_drain();
     std::memset(headless_frame, 0, sizeof headless_frame);
     headless_frames = 0;
-    headless_sound = HeadlessSound{};
     std::memset(headless_display, 0, sizeof headless_display);
     std::memset(headless_display + 255 * 3, 255, 3);
-    system_colours = false;
+    headless_sound = HeadlessSound{};
+    sound_probe(0xFFFF);
 }
 
 static std::vector<Scripted> &batch(int32_t k) {
@@ -130,9 +133,9 @@ int layer_next_message(WindowMessage *m) {
 
 // The paint: the show page in screen order, top row first whatever the row order.
 static void paint() {
-    const uint8_t *page = pages[show_index];
+    const FarPtr page = pages[show_index];
     for (nint y = 0; y < SCREEN_H; y++)
-        std::memcpy(headless_frame + y * SCREEN_W, page + row_offset(y), SCREEN_W);
+        std::memcpy(headless_frame + y * SCREEN_W, host_address(page + row_offset(y)), SCREEN_W);
     headless_frames += 1;
     if (headless_frame_sink != nullptr) headless_frame_sink(drain_presentation, headless_frame);
 }
@@ -147,19 +150,23 @@ void layer_request_repaint() {
     repaint_requested = true;
 }
 
+// A frame is the paint of a presentation, so the headless window paints at the next one.
+void layer_repaint_now() {
+    repaint_requested = true;
+}
+
 // The pages are plain memory: nothing to select.
 void layer_select_page(int32_t) {}
 
 // There is no system pointer over a headless window.
 void layer_hide_pointer() {}
 
+// set_palette sends only on a palettized display and only entries 1..254, so entries 0 and 255
+// stay black and white and the system colours of a display without palette stay as they are.
 void layer_send_palette(int32_t first, int32_t count) {
-    // Without a hardware palette the display keeps its system colours.
-    if (system_colours) return;
-    // Entries 0 and 255 stay black and white.
-    const int32_t lo = first < 1 ? 1 : first;
-    const int32_t hi = first + count > 255 ? 255 : first + count;
-    for (int32_t i = lo; i < hi; i++) {
+    assert(palettized);
+    assert(first >= 1 && first + count <= 255);
+    for (int32_t i = first; i < first + count; i++) {
         // 16-bit components; the display takes their high bytes.
         for (int32_t c = 0; c < 3; c++)
             headless_display[i * 3 + c] = uint8_t((palette_shadow[i * 3 + c] >> 8) & 255);
@@ -178,7 +185,6 @@ void layer_use_system_colours() {
         {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
     };
     std::memcpy(headless_display, vga, sizeof vga);
-    system_colours = true;
 }
 
 uint32_t layer_ticks() {

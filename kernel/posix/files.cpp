@@ -1,48 +1,71 @@
-// files.cpp -- the layer's file calls on a POSIX host: stdio streams in binary mode
+// files.cpp -- the layer's file calls on a POSIX host: file descriptors, no library buffer
 //
-// Paths arrive already converted, with "/" between directories.
+// Paths arrive already converted, with "/" between directories. Writes go straight to the
+// descriptor, so a write that returns its whole count has reached the file: a full disk or a
+// file-size limit shows in the count, not later at a flush nobody checks.
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "kernel/layer.h"
 
 const char layer_path_separator = '/';
 
 LayerFile layer_file_open(const char *native_path, int mode) {
-    std::FILE *f = std::fopen(native_path, mode == LAYER_CREATE ? "wb" : "rb");
-    if (f == nullptr) return 0;
-    // A directory opens as a stream here but is no file to read.
+    // Opened without blocking, so that a FIFO (whose open would wait for the other end) or a
+    // device is found out by its type before anything waits on it. A FIFO without a reader
+    // refuses a non-blocking open for writing at once, which fails the same way.
+    const int flags = mode == LAYER_CREATE ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
+    const int fd = open(native_path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return 0;
+    // Only a regular file is a file here: not a folder, a FIFO or a device.
     struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(fd);
         return 0;
     }
-    return reinterpret_cast<LayerFile>(f);
+    // Descriptor + 1, so that descriptor 0 is not mistaken for no file.
+    return LayerFile(fd) + 1;
 }
 
-static std::FILE *stream(LayerFile f) {
-    return reinterpret_cast<std::FILE *>(f);
+static int descriptor(LayerFile f) {
+    return int(f - 1);
 }
 
 int32_t layer_file_seek(LayerFile f, int32_t offset, int origin) {
-    if (std::fseek(stream(f), long(offset), origin == 2 ? SEEK_END : SEEK_SET) != 0) return -1;
-    const long position = std::ftell(stream(f));
+    const off_t position = lseek(descriptor(f), off_t(offset), origin == 2 ? SEEK_END : SEEK_SET);
     // Positions beyond 32 bits cannot be reported.
-    if (position < 0 || position > long(INT32_MAX)) return -1;
+    if (position < 0 || position > off_t(INT32_MAX)) return -1;
     return int32_t(position);
 }
 
 int32_t layer_file_read(LayerFile f, void *buffer, int32_t count) {
-    if (count <= 0) return 0;
-    return int32_t(std::fread(buffer, 1, size_t(count), stream(f)));
+    int32_t done = 0;
+    while (done < count) {
+        const ssize_t n =
+            read(descriptor(f), static_cast<char *>(buffer) + done, size_t(count - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break; // the end of the file or an error: the count says how far it got
+        done += int32_t(n);
+    }
+    return done;
 }
 
 int32_t layer_file_write(LayerFile f, const void *data, int32_t count) {
-    if (count <= 0) return 0;
-    return int32_t(std::fwrite(data, 1, size_t(count), stream(f)));
+    int32_t done = 0;
+    while (done < count) {
+        const ssize_t n =
+            write(descriptor(f), static_cast<const char *>(data) + done, size_t(count - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break; // a full disk or a size limit: what got there is what counts
+        done += int32_t(n);
+    }
+    return done;
 }
 
 void layer_file_close(LayerFile f) {
-    std::fclose(stream(f));
+    close(descriptor(f));
 }

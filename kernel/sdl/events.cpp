@@ -190,11 +190,11 @@ uint32_t sdl_button_flags(uint32_t sdl_mask) {
     return flags;
 }
 
-// lParam of a pointer message: y in the high, x in the low 16 bits, both virtual-screen pixels.
-static uint32_t pointer_lparam(const SdlLayout *layout, int32_t wx, int32_t wy) {
+// lParam of a pointer message at window pixel (wx, wy), in virtual-screen pixels.
+static uint32_t screen_lparam(const SdlLayout *layout, int32_t wx, int32_t wy) {
     nint x, y;
     sdl_window_to_screen(layout, wx, wy, &x, &y);
-    return uint32_t(y) << 16 | uint32_t(x);
+    return pointer_lparam(x, y);
 }
 
 int sdl_event_to_message(const SDL_Event *event, const SdlLayout *layout, uint32_t *buttons,
@@ -209,10 +209,10 @@ int sdl_event_to_message(const SDL_Event *event, const SdlLayout *layout, uint32
         m->wparam = vk;
         if (event->type == SDL_KEYDOWN) {
             m->number = MSG_KEYDOWN;
-            m->lparam = KEY_REPEAT_COUNT | (k.repeat ? KEY_WAS_DOWN : 0);
+            m->lparam = KEY_REPEAT_COUNT | (k.repeat ? KEY_PREVIOUS_DOWN : 0);
         } else {
             m->number = MSG_KEYUP;
-            m->lparam = KEY_REPEAT_COUNT | KEY_WAS_DOWN | KEY_RELEASED;
+            m->lparam = KEY_REPEAT_COUNT | KEY_PREVIOUS_DOWN | KEY_RELEASED;
         }
         return 1;
     }
@@ -221,7 +221,7 @@ int sdl_event_to_message(const SDL_Event *event, const SdlLayout *layout, uint32
         *buttons = sdl_button_flags(event->motion.state);
         m->number = MSG_MOUSEMOVE;
         m->wparam = *buttons;
-        m->lparam = pointer_lparam(layout, event->motion.x, event->motion.y);
+        m->lparam = screen_lparam(layout, event->motion.x, event->motion.y);
         return 1;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -239,7 +239,7 @@ int sdl_event_to_message(const SDL_Event *event, const SdlLayout *layout, uint32
         }
         *buttons = down ? *buttons | flag : *buttons & ~flag;
         m->wparam = *buttons;
-        m->lparam = pointer_lparam(layout, b.x, b.y);
+        m->lparam = screen_lparam(layout, b.x, b.y);
         return 1;
     }
     case SDL_QUIT:

@@ -19,5 +19,6 @@ int main(int argc, char **argv) {
         // The window was destroyed: nothing of the demo or the kernel runs any more.
     }
     mem_free(&picture_pixels);
+    gif_free_buffers();
     return code;
 }

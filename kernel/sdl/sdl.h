@@ -15,11 +15,9 @@
 // the window.
 constexpr uint32_t MSG_CLOSE = 16;
 
-// Key message lParam: repeat count 1 in the low word, previous state in bit 30 (set for an
-// auto-repeat and for every release), transition state in bit 31 (set for a release).
+// Key message lParam: repeat count 1 in the low word, with the kernel's KEY_PREVIOUS_DOWN (an
+// auto-repeat and every release) and KEY_RELEASED bits.
 constexpr uint32_t KEY_REPEAT_COUNT = 1;
-constexpr uint32_t KEY_WAS_DOWN = 1u << 30;
-constexpr uint32_t KEY_RELEASED = 1u << 31;
 
 // ---------------------------------------------------------------------------------------------
 // Window layout (layout.cpp)
@@ -102,3 +100,8 @@ struct SdlShutDown {};
 
 // The open audio device, 0 while none is open. Its queue holds the one sound playing.
 extern SDL_AudioDeviceID sdl_audio_device;
+// The volume layer_sound_volume set last (0xFFFF at start): samples are scaled by its low word
+// (the one channel) toward silence (128) as they are queued.
+extern uint32_t sdl_sound_volume;
+// Unsigned 8-bit samples at a volume: out = 128 + (sample - 128) * (volume & 0xFFFF) / 65535.
+void sdl_volume_samples(const uint8_t *samples, uint8_t *out, uint32_t length, uint32_t volume);

@@ -80,7 +80,7 @@ static void paint() {
         sdl_palette_to_pixels(sdl_display, texture_format, colour_pixels);
         // The page the kernel shows now: during swap_pages the page pointers are recomputed
         // only after the drain, so show_index is the one to follow.
-        sdl_page_to_pixels(pages[show_index], row_order, colour_pixels,
+        sdl_page_to_pixels(host_address(pages[show_index]), row_order, colour_pixels,
                            static_cast<uint32_t *>(pixels), pitch);
         SDL_UnlockTexture(texture);
     }
@@ -181,8 +181,8 @@ int sdl_open() {
     // The kernel's own cursor is drawn into the page; no text input is wanted.
     SDL_StopTextInput();
 
-    pages[0] = page_memory[0];
-    pages[1] = page_memory[1];
+    pages[0] = far_map(page_memory[0], sizeof page_memory[0]);
+    pages[1] = far_map(page_memory[1], sizeof page_memory[1]);
     row_order = -1; // a texture is filled top row first
     palettized = 1; // every paint goes through the display palette
     zoom = 1;       // the layer hands dispatch_input virtual-screen coordinates
@@ -194,27 +194,13 @@ int sdl_open() {
     SDL_RenderClear(sdl_renderer);
     SDL_RenderPresent(sdl_renderer);
 
-    // Probe the sound device as the shut-down does; a failure leaves its code in sound_state.
-    sound_state = layer_sound_open(11025);
-    if (sound_state == 0) {
-        layer_sound_reset();
-        layer_sound_close();
-        sound_state = 1;
-    }
+    // Test the sound device at full volume; a failure leaves its code in sound_state.
+    sound_probe(0xFFFF);
     return 1;
 }
 
 [[noreturn]] static void shut_down() {
-    sound_stop();
-    sound_state = layer_sound_open(11025);
-    if (sound_state == 0) {
-        layer_sound_reset();
-        layer_sound_close();
-        sound_state = 1;
-    }
-    static uint8_t silence[1] = {0};
-    sound_play(silence, 1, 11025);
-    sound_stop();
+    sound_shut_down();
 
     SDL_FreeFormat(texture_format);
     SDL_DestroyTexture(texture);
@@ -226,8 +212,7 @@ int sdl_open() {
     sdl_window = nullptr;
     SDL_Quit();
 
-    sprite_free(&cursor_save);
-    sprite_free(&cursor_sprite);
+    cursor_free();
     // Back to main, leaving whatever drain or demo step was running.
     throw SdlShutDown{};
 }
@@ -237,6 +222,12 @@ void close_window() {
 }
 
 void layer_request_repaint() {
+    repaint_requested = 1;
+}
+
+// The window is painted only inside a drain, where the renderer's pacing applies; the next
+// drain paints the show page first.
+void layer_repaint_now() {
     repaint_requested = 1;
 }
 

@@ -19,6 +19,7 @@
 #include "image/image.h"
 #include "kernel/headless/headless.h"
 #include "kernel/page_memory.h"
+#include "tests/support/kernel_fixture.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ protected:
         frames.clear();
         HeadlessOptions options;
         options.row_order = row_order();
-        headless_open(options);
+        open_window(options);
         headless_frame_sink = keep_frame;
         headless_set_presentation_limit(1000); // a run that waits for ever fails, not hangs
     }
@@ -110,6 +111,7 @@ protected:
     virtual int32_t row_order() const { return GetParam(); }
     void TearDown() override {
         mem_free(&picture_pixels);
+        gif_free_buffers();
         fs::current_path(old_dir);
         fs::remove_all(dir);
     }

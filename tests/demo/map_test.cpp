@@ -4,6 +4,7 @@
 #include "demo/demo.h"
 #include "kernel/headless/headless.h"
 #include "kernel/page_memory.h"
+#include "tests/support/kernel_fixture.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ protected:
     void SetUp() override {
         HeadlessOptions options;
         options.row_order = GetParam();
-        headless_open(options);
+        open_window(options);
         screen_init();
         reset_world();
         build_walls();

@@ -16,7 +16,7 @@
 
 #include "demo/demo.h"
 #include "kernel/headless/headless.h"
-#include "tests/image/gif_fixture.h"
+#include "tests/support/gif_fixture.h"
 
 namespace {
 

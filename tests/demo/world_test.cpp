@@ -5,6 +5,8 @@
 #include <cstring>
 #include <set>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "demo/demo.h"
 #include "image/image.h"
@@ -20,10 +22,36 @@ Seg mark(nint n) {
     return {mark_x1[n], mark_y1[n], mark_x2[n], mark_y2[n]};
 }
 
-TEST(World, MapIsTheEightRowsOfTheMaze) {
-    const char *rows = "#########    # ## ## # ##  #   ### ### ##    # ##      #########";
-    ASSERT_EQ(std::strlen(rows), 64u);
-    EXPECT_EQ(0, std::memcmp(maze_map, rows, 64));
+// The maze as the walk meets it through map_open: a solid border that the player can never
+// cross, a start cell that is open, and every open cell reachable from it.
+TEST(World, MazeIsClosedAndConnectedFromTheStart) {
+    const auto open_cell = [](int cx, int cy) {
+        return map_open(cx * 2048 + 1024, cy * 2048 + 1024);
+    };
+    for (int i = 0; i < 8; i++) {
+        EXPECT_FALSE(open_cell(i, 0)) << i;
+        EXPECT_FALSE(open_cell(i, 7)) << i;
+        EXPECT_FALSE(open_cell(0, i)) << i;
+        EXPECT_FALSE(open_cell(7, i)) << i;
+    }
+    reset_world();
+    const int sx = player_x / 2048, sy = player_y / 2048;
+    ASSERT_TRUE(open_cell(sx, sy));
+    std::set<std::pair<int, int>> seen = {{sx, sy}};
+    std::vector<std::pair<int, int>> todo = {{sx, sy}};
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        for (const auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            if (open_cell(x + dx, y + dy) && seen.insert({x + dx, y + dy}).second)
+                todo.push_back({x + dx, y + dy});
+        }
+    }
+    int open = 0;
+    for (int cy = 0; cy < 8; cy++)
+        for (int cx = 0; cx < 8; cx++) open += open_cell(cx, cy);
+    EXPECT_EQ(size_t(open), seen.size());
+    EXPECT_GT(open, 1);
 }
 
 TEST(World, ResetGivesTheStartState) {

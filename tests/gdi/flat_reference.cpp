@@ -3,6 +3,7 @@
 //
 // Usage: flat_reference OUTPUT
 #include <cstdio>
+#include <vector>
 
 #include "demo/demo.h"
 #include "kernel/headless/headless.h"
@@ -26,7 +27,10 @@ int main(int argc, char **argv) {
         heading = p.heading;
         clear_page();
         render_view();
-        if (std::fwrite(draw_page, 1, PAGE_BYTES, out) != size_t(PAGE_BYTES)) return 1;
+        // Byte by byte: a page is one segment addressed by 16-bit offsets in a 16-bit build.
+        std::vector<uint8_t> bytes(PAGE_BYTES);
+        for (int32_t i = 0; i < PAGE_BYTES; i++) bytes[size_t(i)] = draw_page[uint16_t(i)];
+        if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) return 1;
     }
     return std::fclose(out) == 0 ? 0 : 1;
 }

@@ -7,7 +7,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
-#include "tests/image/gif_fixture.h"
+#include "tests/support/gif_fixture.h"
 
 namespace {
 
@@ -124,14 +124,16 @@ TEST(GifConformance, Gif89aSignaturesAreRejected) {
 
 namespace {
 
-// A smooth picture with noise, written by giflib's encoder (GIF87a: no extensions).
-Bytes giflib_encode(int w, int h, int colours, bool interlaced, uint32_t seed) {
+// A smooth picture with noise, or one plain colour, written by giflib's encoder (GIF87a: no
+// extensions).
+Bytes giflib_encode(int w, int h, int colours, bool interlaced, uint32_t seed, bool plain) {
     Lcg random(seed);
     Bytes pixels(size_t(w) * h);
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
             pixels[size_t(y) * w + x] =
-                uint8_t(((x * 3 + y * 2) / 5 + int(random.next() % 3)) % colours);
+                plain ? uint8_t(colours - 1)
+                      : uint8_t(((x * 3 + y * 2) / 5 + int(random.next() % 3)) % colours);
     std::string path = testing::TempDir() + "mazewalk-giflib-" + std::to_string(getpid()) + "-" +
                        std::to_string(seed) + ".gif";
     int error = 0;
@@ -156,17 +158,18 @@ Bytes giflib_encode(int w, int h, int colours, bool interlaced, uint32_t seed) {
 TEST(GifConformance, FilesWrittenByGiflib) {
     struct Case {
         int w, h, colours;
-        bool interlaced;
+        bool interlaced, plain;
     };
-    const Case cases[] = {{320, 200, 256, false},
-                          {320, 200, 256, true},
-                          {999, 77, 16, false},
-                          {3, 1000, 2, true},
-                          {640, 480, 64, false}};
+    // Plain pictures make LZW strings thousands of pixels long (up to the 4096-code table's).
+    const Case cases[] = {{320, 200, 256, false, false}, {320, 200, 256, true, false},
+                          {999, 77, 16, false, false},   {3, 1000, 2, true, false},
+                          {640, 480, 64, false, false},  {1024, 1024, 256, false, true},
+                          {1024, 1024, 2, true, true},   {4000, 3000, 16, false, true}};
     uint32_t seed = 1;
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " interlaced " << c.interlaced);
-        Bytes file = giflib_encode(c.w, c.h, c.colours, c.interlaced, seed++);
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " interlaced " << c.interlaced
+                                        << " plain " << c.plain);
+        Bytes file = giflib_encode(c.w, c.h, c.colours, c.interlaced, seed++, c.plain);
         ASSERT_EQ(Bytes(file.begin(), file.begin() + 6), Bytes({'G', 'I', 'F', '8', '7', 'a'}));
         TempFile temp(file);
         EXPECT_TRUE(expect_same_as_giflib(temp.path));

@@ -7,7 +7,8 @@
 
 #include "kernel/headless/headless.h"
 #include "kernel/page_memory.h"
-#include "tests/image/gif_fixture.h"
+#include "tests/support/gif_fixture.h"
+#include "tests/support/kernel_fixture.h"
 
 namespace {
 
@@ -170,28 +171,26 @@ TEST(GifLoad, InterlacedPhotoMatchesItsProgressiveTwin) {
     EXPECT_EQ(d.pixels, pixels);
 }
 
-// A solid picture makes strings of length 1, 2, 3, ...: 1027 x 513 pixels end on a string
-// of 1026 (the longest the output stack holds), one pixel row more needs 1027.
-TEST(GifLoad, OutputStackLimitOnLongStrings) {
+// A solid picture makes strings of length 1, 2, 3, ... up to the longest the full table
+// holds; only a prefix chain that loops overflows the output stack.
+TEST(GifLoad, OutputStackHoldsTheLongestStrings) {
     for (bool interlaced : {false, true}) {
-        for (int extra : {0, 1}) {
-            SCOPED_TRACE(testing::Message()
-                         << "interlaced " << interlaced << " extra rows " << extra);
-            const int w = 1027, h = 513 + extra;
-            Bytes pixels(size_t(w) * h, 1);
-            EncodeOptions no_clear;
-            no_clear.clear_when_full = false;
-            Decoded d = decode_bytes(make_gif(w, h, 2, pixels, 2, interlaced, no_clear));
-            if (extra == 0) {
-                ASSERT_TRUE(d.ok) << d.message;
-                EXPECT_EQ(d.pixels, pixels);
-            } else {
-                EXPECT_FALSE(d.ok);
-                EXPECT_EQ(d.message, "Corrupt GIF file (OutCount)!");
-                EXPECT_EQ(d.width, w); // set before the failure
-            }
-        }
+        SCOPED_TRACE(testing::Message() << "interlaced " << interlaced);
+        const int w = 1024, h = 8200; // 4090 strings reach 4091 pixels; more follow at that
+        Bytes pixels(size_t(w) * h, 1);
+        EncodeOptions no_clear;
+        no_clear.clear_when_full = false;
+        Decoded d = decode_bytes(make_gif(w, h, 2, pixels, 2, interlaced, no_clear));
+        ASSERT_TRUE(d.ok) << d.message;
+        EXPECT_EQ(d.pixels, pixels);
     }
+    // Code size 2 (clear 4, first free 6): "0, 7" defines 6 from 0; the second 7 is again
+    // past the next free code and defines 7 with the previous code, 7, as its own prefix.
+    // The third 7 walks that loop.
+    Decoded d = decode_bytes(make_gif_codes(16, 16, 4, {4, 0, 7, 7, 7, 5}, 2));
+    EXPECT_FALSE(d.ok);
+    EXPECT_EQ(d.message, "Corrupt GIF file (OutCount)!");
+    EXPECT_EQ(d.width, 16); // set before the failure
 }
 
 TEST(GifLoad, DamagedStreamsDecodeTheSameAfterAnotherFile) {
@@ -207,39 +206,122 @@ TEST(GifLoad, DamagedStreamsDecodeTheSameAfterAnotherFile) {
     EXPECT_EQ(fresh.message, after.message);
 }
 
-// The copying path for progressive images and the table walk (taken for every interlaced
-// image) must agree on any stream, valid or not: the same file with the interlace bit set,
-// its rows put back in stream order, gives the same pixels and the same verdict.
-TEST(GifLoad, CopyingAndTableWalkAgreeOnArbitraryStreams) {
+namespace {
+
+// The decoder's rules written out as a plain table walk, one bit at a time: codes below the
+// clear code are pixels (code & colour mask), a code at or past the next free one is the
+// previous string and its first pixel, definitions past 4096 codes are dropped, a string longer
+// than 4096 pixels fails, pixels past the block are dropped and a block the data does not
+// fill ends in zeros.
+struct Walked {
+    bool ok = false;
+    Bytes pixels;
+};
+Walked walk_codes(const Bytes &data, int code_size, int colours, size_t pixel_count) {
+    const int clear = 1 << code_size, end = clear + 1, first_free = clear + 2;
+    const int mask = colours - 1;
+    std::vector<int> prefix(4096, 0), suffix(4096, 0);
+    int width = 0, limit = 0, next = 0;
+    auto reset = [&] {
+        width = code_size + 1;
+        limit = 1 << width;
+        next = first_free;
+    };
+    size_t position = 0;
+    auto read = [&]() {
+        if (position + size_t(width) > data.size() * 8) return -1;
+        int code = 0;
+        for (int i = 0; i < width; i++, position++)
+            code |= (data[position / 8] >> (position % 8) & 1) << i;
+        return code;
+    };
+    Walked w;
+    auto put = [&](int pixel) {
+        if (w.pixels.size() < pixel_count) w.pixels.push_back(uint8_t(pixel));
+    };
+    int previous = 0, first = 0, code = clear;
+    while (code != end && code != -1) {
+        if (code == clear) {
+            reset();
+            do code = read();
+            while (code == clear);
+            if (code == end || code == -1) break;
+            previous = code;
+            first = code & mask;
+            put(first);
+            code = read();
+            continue;
+        }
+        std::vector<int> stack;
+        int current = code;
+        if (current >= next) {
+            current = previous;
+            stack.push_back(first);
+        }
+        for (; current >= first_free; current = prefix[size_t(current)]) {
+            if (stack.size() >= 4095) return w;
+            stack.push_back(suffix[size_t(current)]);
+        }
+        first = current & mask;
+        stack.push_back(first);
+        for (auto p = stack.rbegin(); p != stack.rend(); ++p) put(*p);
+        if (next < 4096) {
+            prefix[size_t(next)] = previous;
+            suffix[size_t(next)] = first;
+            if (++next >= limit && width < 12) {
+                width++;
+                limit <<= 1;
+            }
+        }
+        previous = code;
+        code = read();
+    }
+    w.pixels.resize(pixel_count, 0);
+    w.ok = true;
+    return w;
+}
+
+} // namespace
+
+// The decoder's copying of strings already written must give what the plain walk gives on
+// any stream, valid, damaged or random, progressive or interlaced.
+TEST(GifLoad, AgreesWithAPlainTableWalkOnArbitraryStreams) {
     Lcg random(2024);
-    for (int trial = 0; trial < 400; trial++) {
+    for (int trial = 0; trial < 600; trial++) {
         int code_size = 2 + int(random.next() % 7);
         int colours = 1 << (1 + random.next() % 8);
         int w = 1 + int(random.next() % 40), h = 1 + int(random.next() % 40);
         Bytes data;
-        if (trial % 2 == 0) {
+        if (trial % 3 == 0) {
             // Random bits.
             data.resize(1 + random.next() % 600);
             for (uint8_t &b : data) b = uint8_t(random.next());
         } else {
-            // A valid stream with a few codes replaced by random ones.
+            // A valid stream with a few codes replaced by random ones; every other one of a
+            // nearly plain picture, whose strings grow long.
             Bytes pixels = noise_pixels(w * h, std::min(colours, 1 << code_size), random.next());
+            if (trial % 3 == 2)
+                for (size_t i = 0; i < pixels.size(); i++)
+                    if (i % 97 != 0) pixels[i] = 1;
             std::vector<int> codes = lzw_codes(pixels, code_size);
             for (int k = 0; k < 3; k++)
                 codes[random.next() % codes.size()] = int(random.next() % 4096);
             data = pack_codes(codes, code_size);
         }
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+        Walked expected = walk_codes(data, code_size, colours, size_t(w) * h);
         Bytes head = concat({gif_header(w, h, colours)});
         Bytes raster = sub_blocks(data);
-        Bytes progressive = concat({head, image_descriptor(w, h, 0, code_size), raster});
-        Bytes interlaced = concat({head, image_descriptor(w, h, 0x40, code_size), raster});
-        Decoded a = decode_bytes(progressive), b = decode_bytes(interlaced);
-        SCOPED_TRACE(testing::Message() << "trial " << trial);
-        ASSERT_EQ(a.ok, b.ok) << a.message << " / " << b.message;
-        if (a.ok)
-            ASSERT_EQ(a.pixels, interlace_rows(b.pixels, w, h));
-        else
-            ASSERT_EQ(a.message, b.message);
+        Decoded a = decode_bytes(concat({head, image_descriptor(w, h, 0, code_size), raster}));
+        Decoded b = decode_bytes(concat({head, image_descriptor(w, h, 0x40, code_size), raster}));
+        ASSERT_EQ(a.ok, expected.ok) << a.message;
+        ASSERT_EQ(b.ok, expected.ok) << b.message;
+        if (!expected.ok) {
+            EXPECT_EQ(a.message, "Corrupt GIF file (OutCount)!");
+            continue;
+        }
+        ASSERT_EQ(a.pixels, expected.pixels);
+        ASSERT_EQ(interlace_rows(b.pixels, w, h), expected.pixels);
     }
 }
 
@@ -459,7 +541,7 @@ void expect_console_lines(const Bytes &file, std::vector<const char *> lines) {
     int32_t frames_before = frame_count;
     Decoded d = decode_bytes(file, 1);
     EXPECT_EQ(frame_count - frames_before, int32_t(lines.size()));
-    std::vector<uint8_t> printed(draw_page, draw_page + page_size);
+    std::vector<uint8_t> printed(host_address(draw_page), host_address(draw_page) + page_size);
     clear_page();
     for (const char *line : lines) {
         console_print(line);
@@ -472,8 +554,7 @@ void expect_console_lines(const Bytes &file, std::vector<const char *> lines) {
 } // namespace
 
 TEST(GifLoad, VerboseMessagesInOrder) {
-    headless_open(HeadlessOptions{});
-    screen_init();
+    ASSERT_EQ(start_kernel(), 1);
     expect_console_lines(small_gif(), {"Decompressing...", "done."});
 
     Bytes interlaced_no_table = gif_header(2, 1, 0);
@@ -491,12 +572,9 @@ TEST(GifLoad, VerboseMessagesInOrder) {
 class GifLoadQuiet : public testing::TestWithParam<int32_t> {};
 
 TEST_P(GifLoadQuiet, WritesNothing) {
-    HeadlessOptions options;
-    options.row_order = GetParam();
-    headless_open(options);
-    screen_init();
+    ASSERT_EQ(start_kernel(GetParam()), 1);
     clear_page();
-    std::vector<uint8_t> before(draw_page, draw_page + page_size);
+    std::vector<uint8_t> before(host_address(draw_page), host_address(draw_page) + page_size);
     int32_t frames = frame_count;
     decode_bytes(small_gif());
     decode_bytes(with_byte(small_gif(), 12, 1));

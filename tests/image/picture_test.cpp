@@ -5,7 +5,8 @@
 
 #include "kernel/headless/headless.h"
 #include "kernel/page_memory.h"
-#include "tests/image/gif_fixture.h"
+#include "tests/support/gif_fixture.h"
+#include "tests/support/kernel_fixture.h"
 
 namespace {
 
@@ -34,14 +35,11 @@ struct ShowCase {
 
 } // namespace
 
-// One kernel start per test process (screen_init builds the cursor once); both row orders.
+// The kernel started from its load state for each test, in both row orders.
 class ShowImage : public testing::TestWithParam<int32_t> {
 protected:
     void SetUp() override {
-        HeadlessOptions options;
-        options.row_order = GetParam();
-        headless_open(options);
-        screen_init();
+        ASSERT_EQ(start_kernel(GetParam()), 1);
     }
 };
 

@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/image/gif_fixture.h"
+#include "tests/support/gif_fixture.h"
 
 namespace {
 

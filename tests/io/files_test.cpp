@@ -1,8 +1,11 @@
 // files_test.cpp -- files by name and by slot against real files in a temporary folder
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -227,4 +230,71 @@ TEST_F(Files, SlotsThatAreNotOpenAreRefused) {
     EXPECT_EQ(buffer[0], 0);
     EXPECT_EQ(free_file_slot(), 15);
     file_close(open_slot);
+}
+
+// A file-size limit of 10 bytes (with SIGXFSZ ignored, so the write fails instead of ending
+// the process), put back when the object goes.
+struct SizeLimit {
+    explicit SizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previous = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~SizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
+    struct rlimit saved;
+    void (*previous)(int);
+    bool ok;
+};
+
+// A write that the file system cuts short is a failure, by name, by offset and by slot; what
+// fits under the limit still succeeds.
+TEST_F(Files, WritesCutShortByASizeLimitFail) {
+    const std::vector<uint8_t> hundred = counting(100);
+    put("big", counting(100, 1));
+    {
+        SizeLimit limit(10);
+        ASSERT_TRUE(limit.ok);
+        EXPECT_EQ(file_write(path("w").c_str(), hundred.data(), 100), -1);
+        EXPECT_EQ(file_write(path("small").c_str(), hundred.data(), 10), 0);
+        // The whole 100-byte file is written back, and only its first 10 bytes get there.
+        EXPECT_EQ(file_write_at(path("big").c_str(), "xy", 50, 2), -1);
+        const nint slot = file_create(path("s").c_str());
+        ASSERT_NE(slot, 0);
+        EXPECT_EQ(file_put(slot, hundred.data(), 6), 0);
+        EXPECT_EQ(file_put(slot, hundred.data(), 6), -1);
+        EXPECT_EQ(file_put(slot, hundred.data(), 1), -1);
+        file_close(slot);
+    }
+    EXPECT_EQ(get("w"), counting(10));
+    EXPECT_EQ(get("small"), counting(10));
+    EXPECT_EQ(get("big").size(), 10u);
+    EXPECT_EQ(get("s").size(), 10u);
+}
+
+// A FIFO is no file: every operation fails at once as for a file that cannot be opened, with
+// or without a process at the other end. Run in a child that an alarm ends, so that a blocking
+// open fails the test rather than hanging it.
+TEST_F(Files, FifoFailsAtOnceLikeAnUnopenableFile) {
+    const std::string fifo = path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const char *name = fifo.c_str();
+    EXPECT_EXIT(
+        {
+            alarm(5);
+            char buffer[4];
+            bool ok = file_exists(name) == 0 && file_size(name) == 0 &&
+                      file_read_at(name, buffer, 0, 1) == -1 && file_write(name, "ab", 2) == -1 &&
+                      file_write_at(name, "a", 0, 1) == -1 && file_open(name) == 0 &&
+                      file_create(name) == 0;
+            // A reader at the other end: a write open no longer waits, and still fails.
+            const int reader = open(name, O_RDONLY | O_NONBLOCK);
+            ok = ok && reader >= 0 && file_write(name, "ab", 2) == -1 && file_create(name) == 0;
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -1,5 +1,6 @@
 // headless_test.cpp -- the headless layer's own model: batches delivered at presentations,
 // frames in screen order, the tick, the display palette, closing and the shut-down
+#include <string>
 #include <vector>
 
 #include "kernel/layer.h"
@@ -21,7 +22,7 @@ TEST(Headless, OpenSetsPagesAndDisplay) {
     options.row_order = 1;
     options.zoom = 2;
     options.palettized = 0;
-    headless_open(options);
+    open_window(options);
     ASSERT_NE(pages[0], nullptr);
     ASSERT_NE(pages[1], nullptr);
     EXPECT_NE(pages[0], pages[1]);
@@ -37,8 +38,10 @@ TEST(Headless, OpenSetsPagesAndDisplay) {
 }
 
 TEST(Headless, BatchKArrivesInPresentationKBeforeItsPaint) {
+    open_window();
+    paints.clear();
     headless_frame_sink = record_paint;
-    open_screen();
+    ASSERT_EQ(screen_init(), 1);
     for (int32_t k = 1; k <= 3; k++) headless_post(k, MSG_MOUSEMOVE, 0, at(10 * k, 5));
     // Drains outside presentations deliver nothing, however many there are.
     for (int i = 0; i < 3; i++) poll_events();
@@ -57,7 +60,7 @@ TEST(Headless, BatchKArrivesInPresentationKBeforeItsPaint) {
 
 TEST(Headless, TickAdvances16AtEveryDrainAndStampsMessages) {
     HeadlessOptions options;
-    headless_open(options);
+    open_window(options);
     EXPECT_EQ(now_ms(), 0u);
     poll_events();
     EXPECT_EQ(now_ms(), 16u);
@@ -83,7 +86,7 @@ TEST_P(HeadlessRows, FramesAreInScreenOrderWithTheCursorOnTop) {
     const auto byte = [order](nint x, nint y) {
         return size_t((order == -1 ? y : SCREEN_H - 1 - y) * SCREEN_W + x);
     };
-    uint8_t *page = pages[draw_index];
+    uint8_t *page = host_address(pages[draw_index]);
     page[byte(0, 0)] = 1;
     page[byte(SCREEN_W - 1, 0)] = 2;
     page[byte(0, SCREEN_H - 1)] = 3;
@@ -119,12 +122,6 @@ TEST(Headless, DisplayTakesTheHighBytesOfEntries1To254) {
         EXPECT_EQ(headless_display[c], 0);
         EXPECT_EQ(headless_display[255 * 3 + c], 255);
     }
-    // Even asked directly, the layer keeps 0 black and 255 white.
-    palette_shadow[0] = palette_shadow[255 * 3] = 0x8000;
-    layer_send_palette(0, 256);
-    EXPECT_EQ(headless_display[0], 0);
-    EXPECT_EQ(headless_display[255 * 3], 255);
-    EXPECT_EQ(headless_display[254 * 3], 0x80);
 }
 
 TEST(Headless, DisplayWithoutPaletteKeepsTheSystemColours) {
@@ -153,7 +150,8 @@ static int present_forever(int, char **) {
 
 TEST(Headless, CloseMidBatchDispatchesWhatCameBeforeThenShutsDown) {
     HeadlessOptions options;
-    headless_open(options);
+    open_window(options);
+    paints.clear();
     headless_frame_sink = record_paint;
     headless_post(2, MSG_MOUSEMOVE, 0, at(5, 5));
     headless_post_close(2);
@@ -171,7 +169,7 @@ TEST(Headless, CloseMidBatchDispatchesWhatCameBeforeThenShutsDown) {
 
 TEST(Headless, PresentationLimitClosesBeforeDeliveringAnything) {
     HeadlessOptions options;
-    headless_open(options);
+    open_window(options);
     headless_set_presentation_limit(3);
     headless_post(2, MSG_MOUSEMOVE, 0, at(7, 7));
     headless_post(3, MSG_MOUSEMOVE, 0, at(8, 8));
@@ -193,31 +191,33 @@ static int close_while_playing(int, char **) {
 
 TEST(Headless, CloseWindowStopsTheSoundFreesTheCursorAndReturnsZero) {
     HeadlessOptions options;
-    headless_open(options);
+    open_window(options);
     EXPECT_EQ(headless_enter(close_while_playing, 0, nullptr), 0);
     EXPECT_FALSE(ran_past_close);
     EXPECT_EQ(headless_shut_down_count, 1);
     EXPECT_EQ(cursor_sprite, nullptr);
     EXPECT_EQ(cursor_save, nullptr);
-    // The tone was cut off, the device probed, one silent byte played at 11025 and stopped.
-    EXPECT_EQ(headless_sound.opens, 3);
-    EXPECT_EQ(headless_sound.writes, 2);
-    EXPECT_EQ(headless_sound.length, 1u);
+    // The tone was cut off, the device probed at volume 0, one silent byte played and stopped.
+    const std::vector<std::string> tail = {"write 4",  "reset", "close", "open 11025",
+                                           "volume 0", "reset", "close", "open 11025",
+                                           "write 1",  "reset", "close"};
+    ASSERT_GE(headless_sound.log.size(), tail.size());
+    EXPECT_EQ(std::vector<std::string>(headless_sound.log.end() - long(tail.size()),
+                                       headless_sound.log.end()),
+              tail);
     EXPECT_EQ(headless_sound.first_byte, 0);
-    EXPECT_EQ(headless_sound.rate, 11025u);
     EXPECT_EQ(headless_sound.is_open, 0);
-    EXPECT_EQ(headless_sound.closes, 3);
     EXPECT_EQ(sound_state, 1);
 }
 
 TEST(Headless, ShutDownWithAFailingDeviceStillEnds) {
     HeadlessOptions options;
-    headless_open(options);
+    open_window(options);
     headless_sound.open_error = 6;
     headless_set_presentation_limit(1);
     EXPECT_EQ(headless_enter(present_forever, 0, nullptr), 0);
     EXPECT_EQ(headless_shut_down_count, 1);
-    EXPECT_EQ(headless_sound.writes, 0);
+    EXPECT_EQ(headless_sound.length, 0u); // nothing was ever played
     EXPECT_EQ(sound_state, 6);
 }
 
@@ -228,7 +228,7 @@ static int returns_on_its_own(int argc, char **argv) {
 
 TEST(Headless, AnApplicationThatReturnsGivesItsOwnResult) {
     HeadlessOptions options;
-    headless_open(options);
+    open_window(options);
     char name[] = "mazewalk", word[] = "x";
     char *argv[] = {name, word, nullptr};
     EXPECT_EQ(headless_enter(returns_on_its_own, 2, argv), 7);

@@ -24,17 +24,23 @@ TEST(TranslateKey, Table) {
     for (const Case &c : cases) EXPECT_EQ(translate_key(c.vk), c.code) << "vk " << c.vk;
 }
 
-TEST(DispatchInput, KeyDownQueuesOnceAndIgnoresAutoRepeat) {
+// Each test starts with the window open and the kernel's input state as at load.
+class DispatchInput : public ::testing::Test {
+protected:
+    void SetUp() override { open_window(); }
+};
+
+TEST_F(DispatchInput, KeyDownQueuesOnceAndIgnoresAutoRepeat) {
     // Hold "A": one press, then auto-repeats (bit 30 set), then the release, then a new press.
     const WindowMessage press = message(MSG_KEYDOWN, 'A', 1);
     EXPECT_EQ(dispatch_input(&press), 1);
     EXPECT_EQ(key_down['a'], 1);
     for (int i = 0; i < 5; i++) {
-        const WindowMessage repeat = message(MSG_KEYDOWN, 'A', KEY_WAS_DOWN | 1);
+        const WindowMessage repeat = message(MSG_KEYDOWN, 'A', KEY_PREVIOUS_DOWN | 1);
         EXPECT_EQ(dispatch_input(&repeat), 1);
     }
     EXPECT_EQ(key_count, 1);
-    const WindowMessage up = message(MSG_KEYUP, 'A', 0xC0000001u);
+    const WindowMessage up = message(MSG_KEYUP, 'A', KEY_PREVIOUS_DOWN | KEY_RELEASED | 1);
     EXPECT_EQ(dispatch_input(&up), 1);
     EXPECT_EQ(key_down['a'], 0);
     const WindowMessage again = message(MSG_KEYDOWN, 'A', 1);
@@ -44,7 +50,7 @@ TEST(DispatchInput, KeyDownQueuesOnceAndIgnoresAutoRepeat) {
     EXPECT_EQ(key_queue[1], 'a');
 }
 
-TEST(DispatchInput, KeysWithoutTranslationLeaveNoTrace) {
+TEST_F(DispatchInput, KeysWithoutTranslationLeaveNoTrace) {
     // Shift is consumed (handled) but queues nothing; only the high byte of wParam is dropped.
     const WindowMessage shift = message(MSG_KEYDOWN, 16, 0);
     EXPECT_EQ(dispatch_input(&shift), 1);
@@ -62,7 +68,7 @@ TEST(DispatchInput, KeysWithoutTranslationLeaveNoTrace) {
 
 TEST(InputQueues, KeyQueueHolds256AndWraps) {
     HeadlessOptions options;
-    headless_open(options);
+    open_window(options);
     for (int i = 0; i < KEY_QUEUE_SIZE + 1; i++) {
         const WindowMessage press = message(MSG_KEYDOWN, 'A' + i % 26, 0);
         dispatch_input(&press);
@@ -86,7 +92,7 @@ TEST(InputQueues, KeyQueueHolds256AndWraps) {
 
 TEST(InputQueues, ThirtyThirdEventDroppedUntilOneIsTaken) {
     HeadlessOptions options;
-    headless_open(options);
+    open_window(options);
     for (int i = 0; i < EVENT_QUEUE_SIZE + 1; i++) {
         const WindowMessage click = message(MSG_LBUTTONDOWN, BUTTON_LEFT, at(i, 7), 1000 + i);
         dispatch_input(&click);
@@ -115,7 +121,7 @@ TEST(InputQueues, ThirtyThirdEventDroppedUntilOneIsTaken) {
     EXPECT_EQ(event_time, 5000);
 }
 
-TEST(DispatchInput, ButtonMessagesGiveTheirEventsWithShortTimes) {
+TEST_F(DispatchInput, ButtonMessagesGiveTheirEventsWithShortTimes) {
     struct Case {
         uint32_t number;
         nint kind;
@@ -129,7 +135,7 @@ TEST(DispatchInput, ButtonMessagesGiveTheirEventsWithShortTimes) {
         {MSG_RBUTTONUP, EVENT_RIGHT_UP, 1 | 16, BUTTON_LEFT},
     };
     HeadlessOptions options;
-    headless_open(options);
+    open_window(options);
     for (const Case &c : cases) {
         // Times keep their low 16 bits: 70000 ms is 4464 after the wrap.
         const WindowMessage m = message(c.number, c.wparam, at(3, 4), 70000);
@@ -143,28 +149,32 @@ TEST(DispatchInput, ButtonMessagesGiveTheirEventsWithShortTimes) {
 }
 
 // Window positions against the screen's bounds, at zoom 1 and 2: the event needs the divided
-// position inside the screen, the mouse state takes it clamped.
-TEST(DispatchInput, PositionsDividedByZoomThenBoundedAndClamped) {
+// position inside the screen, the mouse state takes it clamped. A position left of or above
+// the window arrives as a 16-bit number near 65535: far beyond the right or bottom edge, never
+// below 0, whatever width the native integer has.
+TEST_F(DispatchInput, PositionsDividedByZoomThenBoundedAndClamped) {
     struct Case {
         nint zoom;
-        uint32_t wx, wy;
+        int32_t wx, wy;
         bool queued;
         nint mx, my;
     };
-    const uint32_t W = SCREEN_W, H = SCREEN_H;
+    const int32_t W = SCREEN_W, H = SCREEN_H;
     const Case cases[] = {
         {1, 0, 0, true, 0, 0},
         {1, W - 1, H - 1, true, nint(W - 1), nint(H - 1)},
         {1, W, 0, false, nint(W - 1), 0},
         {1, 0, H, false, 0, nint(H - 1)},
         {1, 65535, 65535, false, nint(W - 1), nint(H - 1)},
+        {1, -1, 5, false, nint(W - 1), 5},
+        {1, 5, -1, false, 5, nint(H - 1)},
+        {1, 32768, 32767, false, nint(W - 1), nint(H - 1)},
+        {2, -2, 0, false, nint(W - 1), 0},
         {2, 401, 199, true, 200, 99},
         {2, 2 * W - 1, 2 * H - 1, true, nint(W - 1), nint(H - 1)},
         {2, 2 * W, 1, false, nint(W - 1), 0},
         {2, 1, 2 * H, false, 0, nint(H - 1)},
     };
-    HeadlessOptions options;
-    headless_open(options);
     for (const Case &c : cases) {
         zoom = c.zoom;
         flush_input();
@@ -181,7 +191,7 @@ TEST(DispatchInput, PositionsDividedByZoomThenBoundedAndClamped) {
     }
 }
 
-TEST(DispatchInput, PointerMoveSetsCursorUnclampedAndMouseClamped) {
+TEST_F(DispatchInput, PointerMoveSetsCursorUnclampedAndMouseClamped) {
     EXPECT_EQ(cursor_x, SCREEN_W / 2 - 8);
     EXPECT_EQ(cursor_y, SCREEN_H / 2 - 8);
     zoom = 2;
@@ -202,7 +212,7 @@ TEST(DispatchInput, PointerMoveSetsCursorUnclampedAndMouseClamped) {
 
 TEST(InputQueues, FlushEmptiesQueuesButKeepsState) {
     HeadlessOptions options;
-    headless_open(options);
+    open_window(options);
     const WindowMessage key = message(MSG_KEYDOWN, 'Q', 0);
     const WindowMessage click = message(MSG_LBUTTONDOWN, BUTTON_LEFT, at(5, 6), 77);
     dispatch_input(&key);
@@ -225,7 +235,7 @@ TEST(InputQueues, FlushEmptiesQueuesButKeepsState) {
 
 TEST(InputPolls, PollInputPrefersEvents) {
     HeadlessOptions options;
-    headless_open(options);
+    open_window(options);
     EXPECT_EQ(poll_input(), 0);
     const WindowMessage key = message(MSG_KEYDOWN, 'Q', 0);
     dispatch_input(&key);

@@ -13,6 +13,7 @@
 #include "kernel/headless/headless.h"
 #include "kernel/kernel.h"
 #include "kernel/page_memory.h"
+#include "tests/support/kernel_fixture.h"
 
 typedef std::vector<std::pair<int, int>> PixelList;
 
@@ -28,11 +29,7 @@ protected:
     void SetUp() override { start(1); }
 
     void start(int32_t palettized_display) {
-        HeadlessOptions options;
-        options.row_order = GetParam();
-        options.palettized = palettized_display;
-        headless_open(options);
-        ASSERT_EQ(screen_init(), 1);
+        ASSERT_EQ(start_kernel(GetParam(), 1, palettized_display), 1);
     }
 
     uint8_t &pixel(int x, int y) { return draw_page[page_byte(GetParam(), x, y)]; }

@@ -9,7 +9,7 @@ protected:
     void open(int32_t palettized_display) {
         HeadlessOptions options;
         options.palettized = palettized_display;
-        headless_open(options);
+        open_window(options);
         ASSERT_EQ(screen_init(), 1);
     }
     static std::vector<int32_t> shadow() {
@@ -103,6 +103,26 @@ TEST_F(Palette, Default16Colours) {
     expect_display(0, 0, 0, 0);
 }
 
+// Ranges reaching outside the 256 entries: which entries stored_first.. take part, and where in
+// the caller's triples (source_first) they begin.
+struct ClipCase {
+    const char *name;
+    nint first, count;
+    int stored_first, stored_count, source_first;
+};
+static const ClipCase clip_cases[] = {
+    {"starts below 0", -2, 4, 0, 2, 2},
+    {"ends above 255", 254, 5, 254, 2, 0},
+    {"huge count", 250, NINT_MAX, 250, 6, 0},
+    {"past the end", 300, 3, 0, 0, 0},
+    {"exactly past the end", 256, 1, 0, 0, 0},
+    {"wholly below 0", -10, 5, 0, 0, 0},
+    {"most negative first", NINT_MIN, NINT_MAX, 0, 0, 0},
+    {"empty", 10, 0, 0, 0, 0},
+    {"negative count", 10, -5, 0, 0, 0},
+    {"inside", 100, 3, 100, 3, 0},
+};
+
 TEST_F(Palette, RangesOutside0To255AreClipped) {
     // Source triple s has components (s + 1) * 256, (s + 1) * 512, 7.
     std::vector<int32_t> source(16 * 3);
@@ -111,23 +131,7 @@ TEST_F(Palette, RangesOutside0To255AreClipped) {
         source[s * 3 + 1] = (s + 1) * 512;
         source[s * 3 + 2] = 7;
     }
-    const struct {
-        const char *name;
-        nint first, count;
-        int stored_first, stored_count, source_first;
-    } cases[] = {
-        {"starts below 0", -2, 4, 0, 2, 2},
-        {"ends above 255", 254, 5, 254, 2, 0},
-        {"huge count", 250, INT32_MAX, 250, 6, 0},
-        {"past the end", 300, 3, 0, 0, 0},
-        {"exactly past the end", 256, 1, 0, 0, 0},
-        {"wholly below 0", -10, 5, 0, 0, 0},
-        {"most negative first", INT32_MIN, INT32_MAX, 0, 0, 0},
-        {"empty", 10, 0, 0, 0, 0},
-        {"negative count", 10, -5, 0, 0, 0},
-        {"inside", 100, 3, 100, 3, 0},
-    };
-    for (const auto &c : cases) {
+    for (const ClipCase &c : clip_cases) {
         SCOPED_TRACE(c.name);
         std::vector<int32_t> want(768, 3);
         std::copy(want.begin(), want.end(), palette_shadow);
@@ -155,16 +159,59 @@ TEST_F(Palette, GetPaletteCopiesTheShadow) {
     for (int k = 0; k < 6; k++) EXPECT_EQ(out[3 + k], t[k]);
 }
 
+// The reads clip like set_palette: only the caller's triples for entries inside the tables are
+// written, the others keep what they held.
+TEST_F(Palette, ReadsOutside0To255AreClipped) {
+    for (int i = 0; i < 768; i++) palette_shadow[i] = 100000 + i;
+    for (const ClipCase &c : clip_cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int32_t> out(16 * 3, -1), want(16 * 3, -1);
+        for (int i = 0; i < c.stored_count * 3; i++)
+            want[size_t(c.source_first * 3 + i)] = palette_shadow[c.stored_first * 3 + i];
+        get_palette(c.first, c.count, out.data());
+        EXPECT_EQ(out, want);
+    }
+    for (nint index : {nint(-1), nint(256), NINT_MAX, NINT_MIN}) {
+        int32_t r = -1, g = -1, b = -1;
+        get_palette_entry(index, &r, &g, &b);
+        EXPECT_EQ(r + g + b, -3) << index;
+    }
+    int32_t r, g, b;
+    get_palette_entry(255, &r, &g, &b);
+    EXPECT_EQ(b, 100000 + 767);
+}
+
+// A change that reaches the display repaints the window from the show page as it stands, before
+// any presentation: the headless window paints at the very next drain, without the cursor.
+TEST_F(Palette, ShownChangesRepaintAtOnce) {
+    show_page[0] = 7;
+    const int32_t frames = headless_frames;
+    set_palette_entry(0, 1, 2, 3); // stored, not shown: no repaint
+    poll_events();
+    EXPECT_EQ(headless_frames, frames);
+    set_palette_entry(5, 0x1200, 0x3400, 0x5600);
+    poll_events();
+    ASSERT_EQ(headless_frames, frames + 1);
+    EXPECT_EQ(headless_frame[0], 7);
+    const nint cx = SCREEN_W / 2 - 8 + 1, cy = SCREEN_H / 2 - 8 + 1; // inside the arrow
+    EXPECT_EQ(headless_frame[cy * SCREEN_W + cx], 0);
+    poll_events(); // one paint per request
+    EXPECT_EQ(headless_frames, frames + 1);
+}
+
 TEST(PaletteWithoutHardware, OnlyTheShadowChanges) {
     HeadlessOptions options;
     options.palettized = 0;
-    headless_open(options);
+    open_window(options);
     ASSERT_EQ(screen_init(), 1);
     // Start-up still put the default table into the shadow.
     EXPECT_EQ(palette_shadow[15 * 3], 61440);
     const std::vector<uint8_t> before(headless_display, headless_display + 768);
     std::vector<int32_t> t(768, 40000);
+    const int32_t frames = headless_frames;
     set_palette(0, 256, t.data());
     EXPECT_EQ(palette_shadow[5 * 3], 40000);
     EXPECT_EQ(std::vector<uint8_t>(headless_display, headless_display + 768), before);
+    poll_events(); // nothing changed on the screen, so nothing is repainted
+    EXPECT_EQ(headless_frames, frames);
 }

@@ -162,8 +162,8 @@ SDL_Event plain_event(uint32_t type, uint32_t time) {
     return e;
 }
 
-uint32_t lparam(uint32_t x, uint32_t y) {
-    return y << 16 | x;
+uint32_t lparam(int32_t x, int32_t y) {
+    return pointer_lparam(x, y);
 }
 
 struct EventCase {
@@ -187,7 +187,7 @@ constexpr uint32_t W = SCREEN_W, H = SCREEN_H;
 constexpr uint32_t L = 1, R = 2; // MK_LBUTTON, MK_RBUTTON
 
 TEST(SdlEvents, EventsBecomeWindowMessages) {
-    const uint32_t rep = 1u << 30, up = 3u << 30;
+    const uint32_t rep = KEY_PREVIOUS_DOWN, up = KEY_PREVIOUS_DOWN | KEY_RELEASED;
     const EventCase cases[] = {
         {"key press", key_event(SDL_KEYDOWN, SDL_SCANCODE_A, 'a', 0, 1000), 0, 1, 256, 'A', 1, 0},
         {"auto-repeat sets bit 30", key_event(SDL_KEYDOWN, SDL_SCANCODE_A, 'a', 1, 1001), 0, 1, 256,

@@ -73,4 +73,39 @@ TEST_F(DummyAudio, KernelPlaysAndStopsThroughTheDevice) {
     EXPECT_EQ(sdl_audio_device, 0u);
 }
 
+// The volume scales each sample's distance from silence by its low word; the high word (a right
+// channel this mono device does not have) is not read.
+TEST(SdlSound, VolumeScalesTowardSilence) {
+    const uint8_t samples[] = {0, 1, 64, 127, 128, 129, 200, 255};
+    struct Case {
+        uint32_t volume;
+        std::vector<uint8_t> out;
+    };
+    const Case cases[] = {
+        {0xFFFF, {0, 1, 64, 127, 128, 129, 200, 255}},
+        {0, {128, 128, 128, 128, 128, 128, 128, 128}},
+        {0xFFFF0000u, {128, 128, 128, 128, 128, 128, 128, 128}},
+        {0x8000, {64, 65, 96, 128, 128, 128, 164, 191}},
+    };
+    for (const Case &c : cases) {
+        std::vector<uint8_t> out(sizeof samples);
+        sdl_volume_samples(samples, out.data(), uint32_t(out.size()), c.volume);
+        EXPECT_EQ(out, c.out) << std::hex << c.volume;
+    }
+}
+
+// The probe leaves the volume it was given for the sounds that follow, and the shut-down's
+// silent byte goes out at volume 0.
+TEST_F(DummyAudio, ProbeAndShutDownSetTheVolume) {
+    sound_probe(0xFFFF);
+    EXPECT_EQ(sound_state, 1);
+    EXPECT_EQ(sdl_sound_volume, 0xFFFFu);
+    sound_shut_down();
+    EXPECT_EQ(sound_state, 1);
+    EXPECT_EQ(sdl_audio_device, 0u);
+    EXPECT_EQ(sdl_sound_volume, 0u);
+    sound_probe(0xFFFF);
+    EXPECT_EQ(sdl_sound_volume, 0xFFFFu);
+}
+
 } // namespace

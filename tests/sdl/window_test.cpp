@@ -111,7 +111,7 @@ TEST_F(SdlWindow, ARepaintRequestEndsTheNextDrainWithAPaint) {
     std::vector<WindowMessage> got = drain();
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].number, MSG_MOUSEMOVE);
-    EXPECT_EQ(got[0].lparam, 30u << 16 | 40u) << "virtual-screen coordinates";
+    EXPECT_EQ(got[0].lparam, pointer_lparam(40, 30)) << "virtual-screen coordinates";
     EXPECT_EQ(got[1].number, MSG_KEYDOWN);
     EXPECT_EQ(got[1].wparam, uint32_t('5'));
     EXPECT_EQ(got[2].number, MSG_PAINT);
@@ -186,7 +186,7 @@ TEST_F(SdlWindow, AResizedWindowKeepsAWholeZoomWithBlackBorders) {
     std::vector<WindowMessage> msgs = drain();
     ASSERT_FALSE(msgs.empty());
     EXPECT_EQ(msgs[0].number, MSG_MOUSEMOVE);
-    EXPECT_EQ(msgs[0].lparam, 9u << 16 | 7u);
+    EXPECT_EQ(msgs[0].lparam, pointer_lparam(7, 9));
 }
 
 TEST_F(SdlWindow, TheUsersCloseShutsDownAndReturnsToTheEntry) {

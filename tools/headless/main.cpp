@@ -200,6 +200,7 @@ int main(int argc, char **argv) {
 
     const int code = headless_enter(demo_main, int(demo_argv.size()) - 1, demo_argv.data());
     mem_free(&picture_pixels); // the demo's own free is skipped when the window closes early
+    gif_free_buffers();
     if (digests != nullptr && std::fclose(digests) != 0) write_failed(digests_path);
     return code;
 }

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr uint32_t KEY_PREVIOUS = 1u << 30;   // the key was down before this message
-constexpr uint32_t KEY_TRANSITION = 1u << 31; // the key is being released
 
 // Reads an unsigned decimal number of at most `max`; false for anything else.
 bool parse_number(const std::string &word, uint32_t max, uint32_t *out) {
@@ -83,13 +81,13 @@ bool parse_script(std::istream &in, const std::string &name, std::vector<Posting
         auto button = [&](uint32_t msg, uint32_t bit, bool down) {
             if (w.size() != 1) return bad("takes no arguments");
             buttons = down ? buttons | bit : buttons & ~bit;
-            post(msg, buttons, y << 16 | x);
+            post(msg, buttons, pointer_lparam(int32_t(x), int32_t(y)));
         };
         if (cmd == "move") {
             if (w.size() != 3 || !parse_number(w[1], 65535, &x) || !parse_number(w[2], 65535, &y))
                 bad("expected move X Y with X, Y in 0..65535");
             else
-                post(MSG_MOUSEMOVE, buttons, y << 16 | x);
+                post(MSG_MOUSEMOVE, buttons, pointer_lparam(int32_t(x), int32_t(y)));
         } else if (cmd == "ldown") {
             button(MSG_LBUTTONDOWN, BUTTON_LEFT, true);
         } else if (cmd == "lup") {
@@ -104,13 +102,13 @@ bool parse_script(std::istream &in, const std::string &name, std::vector<Posting
                 bad("expected a virtual-key code 0..255");
             } else if (cmd == "key") {
                 post(MSG_KEYDOWN, vk, 0);
-                post(MSG_KEYUP, vk, KEY_PREVIOUS | KEY_TRANSITION);
+                post(MSG_KEYUP, vk, KEY_PREVIOUS_DOWN | KEY_RELEASED);
             } else if (cmd == "keydown") {
                 post(MSG_KEYDOWN, vk, 0);
             } else if (cmd == "keyrepeat") {
-                post(MSG_KEYDOWN, vk, KEY_PREVIOUS);
+                post(MSG_KEYDOWN, vk, KEY_PREVIOUS_DOWN);
             } else {
-                post(MSG_KEYUP, vk, KEY_PREVIOUS | KEY_TRANSITION);
+                post(MSG_KEYUP, vk, KEY_PREVIOUS_DOWN | KEY_RELEASED);
             }
         } else if (cmd == "frame") {
             uint32_t n = 1;

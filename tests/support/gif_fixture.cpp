@@ -1,5 +1,5 @@
-// gif_fixture.cpp -- GIF87a fixture builders for the image tests
-#include "tests/image/gif_fixture.h"
+// gif_fixture.cpp -- GIF87a fixture builders and temporary files for the tests
+#include "tests/support/gif_fixture.h"
 
 #include <cstdio>
 #include <cstring>
