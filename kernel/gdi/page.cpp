@@ -123,30 +123,12 @@ void set_rgb(nint r, nint g, nint b) {
     replace_brush();
 }
 
-// The cursor picture in colour 15 inside a black outline, on black, at columns 0..15; its
-// silhouette in white on black at columns 16..31, which becomes the mask.
-void build_cursor() {
-    fill_rect(0, 0, 16, 16, 256);
-    fill_rect(16, 0, 16, 16, 256);
-    for (nint i = 0; i < 16; i++) {
-        for (nint j = 0; j < 16; j++) {
-            const int32_t v = cursor_shape[i * 16 + j];
-            if (v == 0) continue;
-            plot(j, i, v == 1 ? 0 : 15);
-            plot(j + 16, i, 511);
-        }
-    }
-    sprite_new(&cursor_sprite);
-    sprite_grab(&cursor_sprite, 0, 0, 16, 16);
-    sprite_set_transparent(&cursor_sprite, 16, 0);
-    sprite_new(&cursor_save);
-    sprite_grab(&cursor_save, 0, 0, 16, 16);
-}
-
 nint screen_init() {
     set_palette16(default_palette16);
     layer_hide_pointer();
-    build_cursor();
+    // Colour 15 inside a black outline on black; the silhouette white on black, whose inverse
+    // becomes the mask.
+    build_cursor(15);
     clear_page();
     set_colour(15);
     return 1;

@@ -21,15 +21,8 @@ static void delete_bitmaps(Sprite *s) {
 
 Sprite *sprite_new(Sprite **handle) {
     Sprite *s = static_cast<Sprite *>(mem_alloc(int32_t(sizeof(Sprite))));
-    if (s != nullptr) {
-        s->width = 0;
-        s->height = 0;
-        s->mode = SPRITE_EMPTY;
-        s->image = nullptr;
-        s->mask = nullptr;
-    }
-    *handle = s;
-    return s;
+    if (s != nullptr) *s = Sprite{0, 0, SPRITE_EMPTY, nullptr, nullptr};
+    return *handle = s;
 }
 
 void sprite_free(Sprite **handle) {
