@@ -38,7 +38,9 @@ void draw_floor_mark(nint x1, nint z1, nint x2, nint z2) {
 void draw_flat_wall(nint x1, nint z1, nint x2, nint z2) {
     nint p[4];
     project_pair(x1, z1, x2, z2, p);
-    nint outline[OUTLINE_VALUES] = {p[0], p[1], p[2], p[3], p[2], nint(-p[3]), p[0], nint(-p[1]), p[0], p[1]};
+    // The top edge mirrors the bottom one about the horizon.
+    const nint top1 = nint(-p[1]), top2 = nint(-p[3]);
+    nint outline[OUTLINE_VALUES] = {p[0], p[1], p[2], p[3], p[2], top2, p[0], top1, p[0], p[1]};
     nint count = 10;
     clip_polygon(&count, outline, VIEW_CX, VIEW_CY, VIEW_HALF_W, VIEW_HALF_H);
     fill_polygon(count / 2, outline, 0);

@@ -9,8 +9,8 @@ const char layer_path_separator = '\\';
 
 LayerFile layer_file_open(const char *native_path, int mode) {
     const bool create = mode == LAYER_CREATE;
-    HANDLE h = gdi::CreateFileA(native_path, create ? GENERIC_WRITE : GENERIC_READ,
-                                FILE_SHARE_READ, nullptr, create ? CREATE_ALWAYS : OPEN_EXISTING,
+    HANDLE h = gdi::CreateFileA(native_path, create ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ,
+                                nullptr, create ? CREATE_ALWAYS : OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return 0;
     if (gdi::GetFileType(h) != FILE_TYPE_DISK) {
@@ -26,8 +26,8 @@ static HANDLE handle(LayerFile f) {
 
 int32_t layer_file_seek(LayerFile f, int32_t offset, int origin) {
     LONG high = offset < 0 ? -1 : 0;
-    const DWORD low = gdi::SetFilePointer(handle(f), LONG(offset), &high,
-                                          origin == 2 ? FILE_END : FILE_BEGIN);
+    const DWORD low =
+        gdi::SetFilePointer(handle(f), LONG(offset), &high, origin == 2 ? FILE_END : FILE_BEGIN);
     if (low == INVALID_SET_FILE_POINTER && gdi::GetLastError() != NO_ERROR) return -1;
     // Positions beyond 31 bits cannot be reported.
     if (high != 0 || low > DWORD(INT32_MAX)) return -1;

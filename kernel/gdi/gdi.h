@@ -10,9 +10,9 @@
 #include "kernel/gdi/gdi_calls.h"
 #include "kernel/kernel.h"
 
-extern HWND window;        // the main window, class "OutputWClass"
-extern HDC draw_dc;        // every drawing operation draws into it
-extern HDC scratch_dc;     // the second end of block copies; holds glyph_bitmap when idle
+extern HWND window;    // the main window, class "OutputWClass"
+extern HDC draw_dc;    // every drawing operation draws into it
+extern HDC scratch_dc; // the second end of block copies; holds glyph_bitmap when idle
 extern HBITMAP page_bitmap[2];
 extern HBITMAP glyph_bitmap; // 8 x 8, 1 bit, rows of 2 bytes; reloaded for every character
 extern HPEN null_pen;        // PS_NULL: rectangles, ellipses and polygons have no outline

@@ -71,12 +71,12 @@ using ::CloseHandle;
 using ::CreateFileA;
 using ::GetFileType;
 using ::GetLastError;
-using ::ReadFile;
-using ::SetFilePointer;
-using ::WriteFile;
 using ::GetProcAddress;
 using ::GetTickCount;
 using ::LoadLibraryA;
+using ::ReadFile;
+using ::SetFilePointer;
+using ::WriteFile;
 
 // MMSYSTEM: one wave-out device, 8-bit mono PCM.
 using ::waveOutClose;

@@ -19,8 +19,8 @@ PagePixels read_page(int index) {
     info.bmiHeader.biCompression = BI_RGB;
     // A bitmap is read while it is selected into no context.
     SelectObject(draw_dc, initial_draw_bitmap);
-    const int rows = GetDIBits(draw_dc, page_bitmap[index], 0, SCREEN_H, page.rgb.data(), &info,
-                               DIB_RGB_COLORS);
+    const int rows =
+        GetDIBits(draw_dc, page_bitmap[index], 0, SCREEN_H, page.rgb.data(), &info, DIB_RGB_COLORS);
     SelectObject(draw_dc, page_bitmap[draw_index]);
     EXPECT_EQ(rows, SCREEN_H);
     // The bitmap's pixels are 0x00RRGGBB; colours are compared as RGB values of the kind
@@ -39,9 +39,9 @@ void GdiPages::SetUpTestSuite() {
     c.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     ASSERT_NE(RegisterClassA(&c), 0);
     const RECT r = window_rect(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    HWND w = CreateWindowExA(0, WINDOW_CLASS, WINDOW_TITLE, WINDOW_STYLE, r.left, r.top,
-                             r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance,
-                             nullptr);
+    HWND w =
+        CreateWindowExA(0, WINDOW_CLASS, WINDOW_TITLE, WINDOW_STYLE, r.left, r.top,
+                        r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, nullptr);
     ASSERT_NE(w, nullptr);
     ShowWindow(w, SW_SHOWNORMAL);
     ASSERT_EQ(create_pages(w), 1);

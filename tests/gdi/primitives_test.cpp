@@ -113,7 +113,10 @@ TEST_F(GdiPages, EllipseFillsTheBoxItIsGiven) {
     ASSERT_FALSE(lit.empty());
     int x0 = SCREEN_W, x1 = -1, y0 = SCREEN_H, y1 = -1;
     for (auto [x, y] : lit) {
-        x0 = std::min(x0, x); x1 = std::max(x1, x); y0 = std::min(y0, y); y1 = std::max(y1, y);
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
     }
     EXPECT_EQ(x0, 50);
     EXPECT_EQ(y0, 60);
@@ -124,8 +127,7 @@ TEST_F(GdiPages, EllipseFillsTheBoxItIsGiven) {
 
 // The picture the software text of the memory pages gives: a set mask bit keeps the pixel,
 // otherwise ink paints the colour and no ink black.
-static uint32_t software_glyph_pixel(int glyph, int row, int column, uint32_t ink,
-                                     uint32_t under) {
+static uint32_t software_glyph_pixel(int glyph, int row, int column, uint32_t ink, uint32_t under) {
     const uint8_t bit = uint8_t(0x80 >> column);
     if (font8x8[glyph * 16 + row] & bit) return under;
     return (font8x8[glyph * 16 + 8 + row] & bit) ? ink : BLACK;
@@ -136,9 +138,9 @@ TEST_F(GdiPages, CharactersMatchTheSoftwareText) {
         int code;
         int glyph; // -1: nothing drawn
     };
-    const Case cases[] = {{'A', 'A' - 32}, {'@', '@' - 32}, {96, 64 - 32}, {'m', 'M' - 32},
-                          {'~', '^' - 32}, {127, -1},       {31, -1},     {200, -1},
-                          {' ', 0}};
+    const Case cases[] = {{'A', 'A' - 32}, {'@', '@' - 32}, {96, 64 - 32},
+                          {'m', 'M' - 32}, {'~', '^' - 32}, {127, -1},
+                          {31, -1},        {200, -1},       {' ', 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
         // A blue background shows which pixels the mask keeps.
