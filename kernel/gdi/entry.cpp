@@ -6,6 +6,7 @@
 #include <csetjmp>
 
 #include "demo/demo.h"
+#include "image/image.h"
 #include "kernel/gdi/gdi.h"
 #include "kernel/gdi/gdi_layer.h"
 #include "kernel/layer.h"
@@ -42,7 +43,7 @@ int split_command_line(const char *line, char *copy, int size, char **argv, int 
     return count;
 }
 
-static int start_up(HINSTANCE instance, HINSTANCE previous, const char *line, int show) {
+static void start_up(HINSTANCE instance, HINSTANCE previous, const char *line, int show) {
     // The blank cursor: 32 x 32, every AND bit set and every XOR bit clear, so the screen
     // shows through everywhere.
     static uint8_t keep[32 * 32 / 8], none[32 * 32 / 8];
@@ -60,14 +61,14 @@ static int start_up(HINSTANCE instance, HINSTANCE previous, const char *line, in
         c.lpszClassName = WINDOW_CLASS;
         if (gdi::RegisterClassA(&c) == 0) {
             gdi::SetCursor(arrow_cursor);
-            return 0;
+            return;
         }
     }
     const int screen_w = gdi::GetSystemMetrics(SM_CXSCREEN);
     const int screen_h = gdi::GetSystemMetrics(SM_CYSCREEN);
     if (screen_w < SCREEN_W || screen_h < SCREEN_H) {
         gdi::SetCursor(arrow_cursor);
-        return 0;
+        return;
     }
     const RECT r = window_rect(screen_w, screen_h);
     HWND w = gdi::CreateWindowExA(0, WINDOW_CLASS, WINDOW_TITLE, WINDOW_STYLE, r.left, r.top,
@@ -75,7 +76,7 @@ static int start_up(HINSTANCE instance, HINSTANCE previous, const char *line, in
                                   nullptr);
     if (w == nullptr) {
         gdi::SetCursor(arrow_cursor);
-        return 0;
+        return;
     }
     window = w;
     gdi::ShowWindow(w, show);
@@ -91,12 +92,14 @@ static int start_up(HINSTANCE instance, HINSTANCE previous, const char *line, in
     argv[0] = program;
     const int words = split_command_line(line, copy, sizeof copy, argv + 1, 19);
     demo_main(words + 1, argv);
-    return 0;
 }
 
 int gdi_enter(HINSTANCE instance, HINSTANCE previous, const char *line, int show) {
-    if (setjmp(exit_context) != 0) return 0;
-    return start_up(instance, previous, line, show);
+    if (setjmp(exit_context) == 0) start_up(instance, previous, line, show);
+    // This build loads no picture; a held one would be freed here all the same.
+    mem_free(&picture_pixels);
+    gif_free_buffers();
+    return 0;
 }
 
 void shut_down() {

@@ -3,13 +3,13 @@
 # headless runner's title frame and the flat-wall view over memory pages.
 #
 # Usage: end_to_end.sh CASE MAZEWALK TEMPLATE SOURCE_DIR FLAT_FRAMES
-#   CASE      walk: no picture file anywhere, no command line
+#   CASE      walk: no picture file anywhere, no command line; ends with the right button
 #             picture: a picture file present and named on the command line, which must
-#             change nothing
+#             change nothing; ends by closing the window
 #   MAZEWALK  mazewalk.exe; TEMPLATE the Wine template (tests/support/wine/harness.sh)
 #   FLAT_FRAMES  flat_reference's frames; the first is the view from the start pose
 # Both cases: the window "Nom fenêtre" of class OutputWClass with a 320x200 client area, the
-# title screen, a click starts the walk, the pointer steers, the right button exits 0.
+# title screen, a click starts the walk, the pointer steers, the program exits 0.
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/../support/wine/harness.sh"
 
@@ -118,10 +118,17 @@ done
 harness_say "steering changed $moved pixels of the view"
 harness_move "$cx" "$cy"
 
-harness_click 3
+# The walk ends with the right button; closing the window mid-walk ends it the same way.
+if [ "$case_name" = walk ]; then
+    how="the right button"
+    harness_click 3
+else
+    how="closing the window mid-walk"
+    harness_probe close OutputWClass "Nom fenêtre" >/dev/null || harness_fail "could not close"
+fi
 harness_wait_exit 10
 [ "$harness_status" = 0 ] ||
-    { harness_program_log; harness_fail "the right button ended the program with $harness_status"; }
+    { harness_program_log; harness_fail "$how ended the program with $harness_status"; }
 harness_probe window OutputWClass "Nom fenêtre" 0 >/dev/null &&
-    harness_fail "the window is still there after the right button"
-harness_say "the right button ended the program with exit status 0"
+    harness_fail "the window is still there after $how"
+harness_say "$how ended the program with exit status 0"
