@@ -95,8 +95,13 @@ TEST_F(GdiPages, PresentationLeavesThePagesAsTheyWere) {
     refresh_page();
     EXPECT_TRUE(same_area(read_page(show_index), 0, 0, shown, 0, 0, SCREEN_W, SCREEN_H));
 
-    // A cursor that does not fit is refused, and so is putting its background back.
-    cursor_x = SCREEN_W - 1;
+    // A pointer move to window column 319 arrives through the window's queue as it comes (no
+    // zoom); the cursor drawn there does not fit and is refused, and so is putting its
+    // background back.
+    PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(SCREEN_W - 1, 70));
+    refresh_page();
+    EXPECT_EQ(cursor_x, SCREEN_W - 1);
+    EXPECT_EQ(mouse_x, SCREEN_W - 1);
     refresh_page();
     EXPECT_TRUE(same_area(read_page(show_index), 0, 0, shown, 0, 0, SCREEN_W, SCREEN_H));
 
