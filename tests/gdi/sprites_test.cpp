@@ -112,3 +112,22 @@ TEST_F(GdiPages, PresentationLeavesThePagesAsTheyWere) {
     EXPECT_EQ(read_page(draw_index).at(5, 5), WHITE);
     EXPECT_EQ(read_page(show_index).at(5, 5), BLACK);
 }
+
+TEST_F(GdiPages, PageModesAimDrawingAtTheRightBitmap) {
+    draw_pattern(30, 30, 20, 20);
+    swap_pages();
+    copy_show_page(); // the new draw page becomes a copy of the one just shown
+    EXPECT_TRUE(
+        same_area(read_page(draw_index), 0, 0, read_page(show_index), 0, 0, SCREEN_W, SCREEN_H));
+
+    // Single-buffered, drawing goes straight to the shown page.
+    set_single_buffer();
+    ASSERT_EQ(draw_index, show_index);
+    plot(7, 7, 15);
+    EXPECT_EQ(read_page(show_index).at(7, 7), WHITE);
+    set_double_buffer();
+    ASSERT_NE(draw_index, show_index);
+    plot(8, 8, 15);
+    EXPECT_EQ(read_page(show_index).at(8, 8), BLACK);
+    EXPECT_EQ(read_page(draw_index).at(8, 8), WHITE);
+}
