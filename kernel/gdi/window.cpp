@@ -43,17 +43,15 @@ static void paint(HWND w) {
 
 LRESULT CALLBACK window_procedure(HWND w, UINT message, WPARAM wparam, LPARAM lparam) {
     window = w;
-    switch (message) {
-    case WM_CREATE:
-        return 0;
-    case WM_DESTROY:
-        shut_down();
-    case WM_PAINT:
+    // The destruction leaves through the shut-down and never returns here.
+    if (message == WM_DESTROY) shut_down();
+    if (message == WM_CREATE) return 0;
+    if (message == WM_PAINT) {
         paint(w);
         return 0;
-    default:
-        return gdi::DefWindowProcA(w, message, wparam, lparam);
     }
+    // No activation or palette messages are handled: there is no palette.
+    return gdi::DefWindowProcA(w, message, wparam, lparam);
 }
 
 int layer_next_message(WindowMessage *m) {
