@@ -118,6 +118,23 @@ done
 harness_say "steering changed $moved pixels of the view"
 harness_move "$cx" "$cy"
 
+# Holding the left button shows the map in place of the view; letting go brings the view back.
+sleep 0.3
+harness_shoot "$work/view.png"
+xdotool mousedown 1
+changed=0
+for _ in $(seq 30); do
+    sleep 0.1
+    harness_shoot "$work/map.png"
+    changed=$(harness_differ "$work/view.png" "$work/map.png")
+    [ "$changed" -gt $((2 * 16 * 16)) ] && break
+done
+xdotool mouseup 1
+[ "$changed" -gt $((2 * 16 * 16)) ] || harness_fail "holding the left button changed $changed pixels"
+match "$work/view.png" "$work/back.png" ||
+    harness_fail "letting go of the left button left $count pixels of the map"
+harness_say "the left button held shows the map, letting go the view"
+
 # The walk ends with the right button; closing the window mid-walk ends it the same way.
 if [ "$case_name" = walk ]; then
     how="the right button"
