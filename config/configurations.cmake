@@ -15,4 +15,6 @@ mazewalk_configuration(headless-asan headless 320 200 1 asan int32 memory native
 mazewalk_configuration(headless-win16 headless 320 200 1 OFF  int16 memory native)
 mazewalk_configuration(sdl           sdl      320 200 1 OFF  int32 memory native)
 mazewalk_configuration(sdl-640       sdl      640 400 1 OFF  int32 memory native)
+mazewalk_configuration(web           web      320 200 1 OFF  int32 memory emscripten)
+mazewalk_configuration(web-640       web      640 400 1 OFF  int32 memory emscripten)
 mazewalk_configuration(win16-gdi     gdi      320 200 1 OFF  int16 gdi    mingw-i686)
