@@ -5,9 +5,12 @@ if(MAZEWALK_SCREEN_W EQUAL 320)
 else()
     set(headless_preset headless-${MAZEWALK_SCREEN_W})
 endif()
+mazewalk_reference_runner(${headless_preset})
 foreach(case walk close truecolour)
     mazewalk_wine_test(win32_end_to_end_${case}
         bash ${CMAKE_CURRENT_LIST_DIR}/end_to_end.sh ${case} $<TARGET_FILE:mazewalk>
              ${MAZEWALK_WINE_TEMPLATE} ${PROJECT_SOURCE_DIR} ${headless_preset}
              ${MAZEWALK_SCREEN_W} ${MAZEWALK_SCREEN_H} ${MAZEWALK_PALETTIZED_ZOOM})
+    set_tests_properties(win32_end_to_end_${case} PROPERTIES
+                         FIXTURES_REQUIRED "wine;reference_${headless_preset}")
 endforeach()
