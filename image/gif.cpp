@@ -361,9 +361,12 @@ const char *decode_file(const char *path, uint8_t *palette, int32_t *width, int3
     file_buffer = static_cast<uint8_t *>(mem_alloc(2 * file_bytes));
     if (!file_buffer) return "not enough memory";
     uint8_t *const buffer = file_buffer;
-    // A short read is not reported; zeroing first keeps what it did not fill defined.
-    std::memset(buffer, 0, size_t(file_bytes));
-    file_read_at(path, buffer, 0, file_bytes);
+    // A short read is not reported: what it did not fill is zero, as when the buffer is
+    // cleared before the read (which only a failed read needs).
+    if (file_read_at(path, buffer, 0, file_bytes) != 0) {
+        std::memset(buffer, 0, size_t(file_bytes));
+        file_read_at(path, buffer, 0, file_bytes);
+    }
 
     if (file_bytes < 6 || std::memcmp(buffer, "GIF87a", 6) != 0) return "not a GIF file (GIF87a)";
     if (file_bytes < 13 || buffer[12] != 0) return "corrupt GIF file (bad screen descriptor)";
