@@ -1,13 +1,19 @@
-// bench_view.cpp -- bench-view: the perspective view and the map over a fixed walk
+// bench_view.cpp -- bench-view: the perspective view and the map over a wandering walk
 //
-// Each iteration draws one frame of a fixed walk of 1200 poses into the draw page with
-// render_view (or render_map): the frame without its presentation, since swap_pages would
-// also paint the window and drain messages. Counters: frames per second, nanoseconds per
-// wall pixel written (overdraw included, counted once beforehand), and in the same run the
-// time of a plain memset of the view window, the floor under any renderer, with the ratio.
+// The walk steers by the play loop's own rules and turns away whenever a step is refused, so
+// that it keeps moving through the maze and faces every heading (all 8 wall lists). Before
+// timing, the frames of the whole walk are checked against the plain column drawer of the
+// tests: a checksum of every view frame as render_view draws it, and one of the same frames
+// with each wall drawn by the plain drawer instead; the benchmark fails when they differ.
+// Timed: render_view (the frame without its presentation), draw_view (with swap_pages, which
+// paints the window and drains messages) and, around each render_view in the same loop, the
+// floor: memsets of exactly the bytes that frame writes (the window clear, then as many bytes
+// as its walls write, overdraw included).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -15,6 +21,7 @@
 #include "image/image.h"
 #include "kernel/headless/headless.h"
 #include "kernel/page_memory.h"
+#include "tests/support/plain_view.h"
 
 namespace {
 
@@ -24,11 +31,61 @@ struct Pose {
 };
 
 constexpr int WALK_POSES = 1200;
+constexpr nint WINDOW_W = SCREEN_W - 63, WINDOW_H = SCREEN_H - 63; // the view window
 std::vector<Pose> walk;
 std::vector<uint8_t> small_picture, large_picture;
 
-// The world and a walk that steers through the maze by the play loop's own rules: the
-// pointer sweeps left and right while walking mostly forward.
+// What the walk covers, printed once: distinct positions, headings' wall lists, the longest
+// run of poses at one position.
+struct WalkFigures {
+    int positions = 0, lists = 0, longest_stand = 0;
+} walk_figures;
+
+// The wander: walk forward at a speed that varies; when the floor some way ahead is wall (or
+// a step was refused), turn one way or the other until it is open again, and a little
+// further. A fixed generator keeps it the same in every run.
+bool open_ahead(int32_t distance) {
+    const int32_t x = player_x + int32_t(int64_t(sine_table[heading + 64]) * distance >> 14);
+    const int32_t y = player_y - int32_t(int64_t(sine_table[heading]) * distance >> 14);
+    return x >= 0 && y >= 0 && x < 8 * CELL_FINE && y < 8 * CELL_FINE && map_open(x, y);
+}
+
+void make_walk() {
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 16) % n;
+    };
+    int turning = 0;
+    nint turn_column = VIEW_CX;
+    for (int i = 0; i < WALK_POSES; i++) {
+        const int32_t x = player_x, y = player_y;
+        if (turning > 0) {
+            steer(turn_column, VIEW_CY - 10); // a quarter turn in 16 poses, creeping on
+            if (open_ahead(CELL_FINE)) turning--;
+        } else {
+            steer(VIEW_CX + nint(next(81)) - 40, VIEW_CY - 40 - nint(next(40)));
+            if (!open_ahead(CELL_FINE / 2) || (player_x == x && player_y == y)) {
+                turning = 1 + int(next(8));
+                turn_column = next(2) ? VIEW_CX + 150 : VIEW_CX - 150;
+            }
+        }
+        walk.push_back({player_x, player_y, heading});
+    }
+    std::vector<std::pair<int32_t, int32_t>> seen;
+    bool list_seen[8] = {};
+    int stand = 0;
+    for (size_t i = 0; i < walk.size(); i++) {
+        seen.emplace_back(walk[i].x, walk[i].y);
+        list_seen[walk[i].h >> 5] = true;
+        stand = i > 0 && walk[i].x == walk[i - 1].x && walk[i].y == walk[i - 1].y ? stand + 1 : 1;
+        walk_figures.longest_stand = std::max(walk_figures.longest_stand, stand);
+    }
+    std::sort(seen.begin(), seen.end());
+    walk_figures.positions = int(std::unique(seen.begin(), seen.end()) - seen.begin());
+    walk_figures.lists = int(std::count(list_seen, list_seen + 8, true));
+}
+
 void set_up() {
     static bool done = false;
     if (done) return;
@@ -38,12 +95,7 @@ void set_up() {
     reset_world();
     build_walls();
     set_double_buffer();
-    for (int i = 0; i < WALK_POSES; i++) {
-        const nint column = VIEW_CX + ((i / 40) % 2 == 0 ? 100 : -100) * ((i % 7) < 3);
-        const nint row = VIEW_CY - 70 + (i % 11) * 3;
-        steer(column, row);
-        walk.push_back({player_x, player_y, heading});
-    }
+    make_walk();
     auto pattern = [](int32_t a, int32_t b) {
         std::vector<uint8_t> p(size_t(a) * b);
         for (int32_t y = 0; y < b; y++)
@@ -53,6 +105,9 @@ void set_up() {
     };
     small_picture = pattern(320, 200);
     large_picture = pattern(1024, 1024);
+    std::printf("walk: %d poses, %d positions, %d of 8 wall lists, at most %d poses at one "
+                "position\n",
+                WALK_POSES, walk_figures.positions, walk_figures.lists, walk_figures.longest_stand);
 }
 
 void use_picture(std::vector<uint8_t> &p, int32_t a, int32_t b) {
@@ -68,70 +123,144 @@ void set_pose(const Pose &p) {
     heading = p.h;
 }
 
-// Wall pixels written over the whole walk: every wall the view draws, drawn alone onto a
-// page filled with a value no texel has, counted by the bytes that changed.
-int64_t count_wall_pixels() {
-    int64_t total = 0;
+// The walls of the pose's list in view space, in drawing order, passed to fn.
+template <typename F> void for_each_wall(F fn) {
+    const int32_t px = player_x >> 4, py = player_y >> 4;
+    const int32_t s = sine_table[heading], k = sine_table[heading + 64];
+    const nint list = heading >> 5;
+    for (nint n = 0; n < wall_count[list]; n++) {
+        nint x1, z1, x2, z2;
+        to_view(wall_x1[list][n], wall_y1[list][n], px, py, s, k, &x1, &z1);
+        to_view(wall_x2[list][n], wall_y2[list][n], px, py, s, k, &x2, &z2);
+        fn(x1, z1, x2, z2);
+    }
+}
+
+uint64_t window_checksum(uint64_t h) {
+    for (nint y = VIEW_MARGIN; y < VIEW_MARGIN + WINDOW_H; y++) {
+        const uint8_t *row = draw_page + row_offset(y) + VIEW_MARGIN;
+        for (nint x = 0; x < WINDOW_W; x++) h = (h ^ row[x]) * 1099511628211u; // FNV-1a
+    }
+    return h;
+}
+
+// Per pose: the wall bytes its frame writes (overdraw included: every wall drawn alone onto
+// a page holding a value no texel has, counted by the bytes that changed) and the window
+// pixels its walls cover. Also checks the frames: a checksum of render_view's frames against
+// one of the frames built from the view's marks (render_view with no picture) and the walls
+// the view would draw, each drawn by the plain drawer. Returns whether they agree.
+struct PoseFigures {
+    int64_t wall_bytes;
+    int64_t covered;
+};
+std::vector<PoseFigures> pose_figures;
+bool frames_agree;
+
+void check_walk(std::vector<uint8_t> &picture, int32_t a, int32_t b) {
+    pose_figures.clear();
+    uint64_t drawn = 14695981039346656037u, plain = drawn;
+    std::vector<uint8_t> covered(static_cast<size_t>(page_size));
     for (const Pose &pose : walk) {
         set_pose(pose);
-        const int32_t px = player_x >> 4, py = player_y >> 4;
-        const int32_t s = sine_table[heading], k = sine_table[heading + 64];
-        const nint list = heading >> 5;
-        for (nint n = 0; n < wall_count[list]; n++) {
-            nint x1, z1, x2, z2;
-            to_view(wall_x1[list][n], wall_y1[list][n], px, py, s, k, &x1, &z1);
-            to_view(wall_x2[list][n], wall_y2[list][n], px, py, s, k, &x2, &z2);
+        use_picture(picture, a, b);
+        render_view();
+        drawn = window_checksum(drawn);
+
+        PoseFigures f{0, 0};
+        std::fill(covered.begin(), covered.end(), 0);
+        for_each_wall([&](nint x1, nint z1, nint x2, nint z2) {
             std::memset(draw_page, 0, size_t(page_size));
             view_wall(x1, z1, x2, z2);
-            for (int32_t i = 0; i < page_size; i++) total += draw_page[i] != 0;
-        }
-    }
-    return total;
-}
+            for (int32_t i = 0; i < page_size; i++)
+                if (draw_page[i] != 0) {
+                    f.wall_bytes++;
+                    covered[size_t(i)] = 1;
+                }
+        });
+        f.covered = std::count(covered.begin(), covered.end(), 1);
+        pose_figures.push_back(f);
 
-// Nanoseconds of one memset of the view window, row by row as the page holds it.
-double memset_window_ns() {
-    const nint w = SCREEN_W - 63, h = SCREEN_H - 63;
-    const int reps = 20000;
-    auto t0 = std::chrono::steady_clock::now();
-    for (int r = 0; r < reps; r++) {
-        for (nint y = VIEW_MARGIN; y < VIEW_MARGIN + h; y++)
-            std::memset(draw_page + row_offset(y) + VIEW_MARGIN, r & 255, size_t(w));
-        benchmark::ClobberMemory();
+        // The view's frame with the walls left out, then each wall the view draws (the
+        // record is built with no picture, so nothing is drawn with it) by the plain drawer.
+        use_picture(picture, 0, 0);
+        picture_pixels = nullptr;
+        render_view();
+        for_each_wall([&](nint x1, nint z1, nint x2, nint z2) {
+            wall_record[WR_XR] = wall_record[WR_XL] = INT32_MIN;
+            view_wall(x1, z1, x2, z2);
+            if (wall_record[WR_XR] != INT32_MIN) plain_columns(wall_record, picture.data(), a, b);
+        });
+        plain = window_checksum(plain);
     }
-    auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::nano>(t1 - t0).count() / reps;
-}
-
-void view_benchmark(benchmark::State &state, std::vector<uint8_t> &picture, int32_t a, int32_t b) {
-    set_up();
     use_picture(picture, a, b);
-    const double wall_pixels_per_frame = double(count_wall_pixels()) / WALK_POSES;
-    const double floor_ns = memset_window_ns();
+    frames_agree = drawn == plain;
+}
+
+// The floor of one frame: the window cleared row by row as the page holds it, then `bytes`
+// more bytes written over it row by row.
+void floor_frame(int64_t bytes, uint8_t value) {
+    for (nint y = VIEW_MARGIN; y < VIEW_MARGIN + WINDOW_H; y++)
+        std::memset(draw_page + row_offset(y) + VIEW_MARGIN, 0, size_t(WINDOW_W));
+    for (nint y = VIEW_MARGIN; bytes > 0;
+         y = y + 1 < VIEW_MARGIN + WINDOW_H ? y + 1 : VIEW_MARGIN) {
+        const int64_t n = std::min<int64_t>(bytes, WINDOW_W);
+        std::memset(draw_page + row_offset(y) + VIEW_MARGIN, value, size_t(n));
+        bytes -= n;
+    }
+}
+
+void view_benchmark(benchmark::State &state, std::vector<uint8_t> &picture, int32_t a, int32_t b,
+                    bool present) {
+    set_up();
+    check_walk(picture, a, b);
+    if (!frames_agree) {
+        state.SkipWithError("the frames differ from the plain drawer's");
+        return;
+    }
+    using clock = std::chrono::steady_clock;
+    clock::duration frames{}, floors{};
+    int64_t wall_bytes = 0, covered = 0;
     size_t i = 0;
-    auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
         set_pose(walk[i]);
-        render_view();
+        const auto t0 = clock::now();
+        if (present)
+            draw_view();
+        else
+            render_view();
         benchmark::ClobberMemory();
+        const auto t1 = clock::now();
+        floor_frame(pose_figures[i].wall_bytes, uint8_t(i));
+        benchmark::ClobberMemory();
+        const auto t2 = clock::now();
+        frames += t1 - t0;
+        floors += t2 - t1;
+        wall_bytes += pose_figures[i].wall_bytes;
+        covered += pose_figures[i].covered;
         if (++i == walk.size()) i = 0;
     }
-    auto t1 = std::chrono::steady_clock::now();
-    const double frame_ns =
-        std::chrono::duration<double, std::nano>(t1 - t0).count() / double(state.iterations());
-    state.counters["frames/s"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["wall_px/frame"] = wall_pixels_per_frame;
-    state.counters["ns/wall_px"] = frame_ns / wall_pixels_per_frame;
-    state.counters["memset_ns"] = floor_ns;
-    state.counters["frame/memset"] = frame_ns / floor_ns;
+    const double n = double(state.iterations());
+    const double frame_ns = std::chrono::duration<double, std::nano>(frames).count() / n;
+    const double floor_ns = std::chrono::duration<double, std::nano>(floors).count() / n;
+    state.counters["frames/s"] = 1e9 / frame_ns;
+    state.counters["wall_px/frame"] = double(wall_bytes) / n;
+    state.counters["wall_cover%"] = 100.0 * double(covered) / n / double(WINDOW_W * WINDOW_H);
+    state.counters["ns/wall_px"] = frame_ns * n / double(wall_bytes);
+    state.counters["floor_ns"] = floor_ns;
+    state.counters["frame/floor"] = frame_ns / floor_ns;
 }
 
+void BM_RenderView_Picture320x200(benchmark::State &state) {
+    view_benchmark(state, small_picture, 320, 200, false);
+}
+void BM_RenderView_Picture1024x1024(benchmark::State &state) {
+    view_benchmark(state, large_picture, 1024, 1024, false);
+}
 void BM_DrawView_Picture320x200(benchmark::State &state) {
-    view_benchmark(state, small_picture, 320, 200);
+    view_benchmark(state, small_picture, 320, 200, true);
 }
 void BM_DrawView_Picture1024x1024(benchmark::State &state) {
-    view_benchmark(state, large_picture, 1024, 1024);
+    view_benchmark(state, large_picture, 1024, 1024, true);
 }
 
 void BM_DrawMap(benchmark::State &state) {
@@ -147,6 +276,8 @@ void BM_DrawMap(benchmark::State &state) {
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+BENCHMARK(BM_RenderView_Picture320x200)->MinTime(2.0);
+BENCHMARK(BM_RenderView_Picture1024x1024)->MinTime(2.0);
 BENCHMARK(BM_DrawView_Picture320x200)->MinTime(2.0);
 BENCHMARK(BM_DrawView_Picture1024x1024)->MinTime(2.0);
 BENCHMARK(BM_DrawMap)->MinTime(1.0);
