@@ -211,20 +211,18 @@ int32_t copy_codes(int32_t code, nint *overflow) {
         const int32_t length = int32_t(entry.length); // 0: clear, end, or a string to walk
         const uint8_t *src = code < clear ? literal_pixels + code : block + entry.start;
         if (uint32_t(length - 1) >= uint32_t(end - out)) break;
+        uint8_t chunk[16];
+        std::memcpy(chunk, src, 16);
+        std::memcpy(out, chunk, 16);
         if (length > 16) {
             if (length > STACK_SIZE) {
                 *overflow = 1;
                 break;
             }
-            for (int32_t i = 0; i < length; i += 16) {
-                uint8_t chunk[16];
+            for (int32_t i = 16; i < length; i += 16) {
                 std::memcpy(chunk, src + i, 16);
                 std::memcpy(out + i, chunk, 16);
             }
-        } else {
-            uint8_t chunk[16];
-            std::memcpy(chunk, src, 16);
-            std::memcpy(out, chunk, 16);
         }
         first = src[0];
         if (code == free_code) {
