@@ -128,10 +128,14 @@ void view_wall(nint x1, nint z1, nint x2, nint z2);
 // (x1, z1), (x2, z2): the visible end points (z <= -8), first on the right; (x3, z3): the end
 // removed at the near plane, or (x2, z2) again. Builds wall_record and draws the columns.
 void wall_span(nint x1, nint z1, nint x2, nint z2, nint x3, nint z3);
-// Draws a wall's textured columns from its record with the a x b picture `pixels`.
-void draw_wall_columns(const int32_t *record, const uint8_t *pixels, int32_t a, int32_t b);
-// The same for pictures of more than 65536 pixels (one routine with flat addressing).
-void draw_wall_columns_large(const int32_t *record, const uint8_t *pixels, int32_t a, int32_t b);
+// Draws a wall's textured columns from its record with the a x b picture `pixels`, a picture of
+// at most 65536 pixels whose texels are addressed by 16-bit offsets in its first segment.
+void draw_wall_columns(const int32_t *record, FarPtr pixels, int32_t a, int32_t b);
+// The same texels for a picture of any size, addressed across segments (with flat addressing
+// the same routine as draw_wall_columns).
+void draw_wall_columns_large(const int32_t *record, HugePtr pixels, int32_t a, int32_t b);
+// The picture's pixel block as a block address; mapped again whenever the block changes.
+HugePtr picture_address();
 // A floor segment in colour 255 and its mirror image on the ceiling (both z <= -8).
 void draw_floor_mark(nint x1, nint z1, nint x2, nint z2);
 // A wall as a quad filled with colour 0 and outlined in colour 255 (both z <= -8).

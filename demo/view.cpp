@@ -15,6 +15,22 @@ void to_view(int32_t X, int32_t Y, int32_t px, int32_t py, int32_t s, int32_t k,
     *z = ((s * dy) >> 14) - ((k * dx) >> 14);
 }
 
+// The block the mapping was made for. A freed picture's mapping is let go when the next picture
+// is mapped; it is never read in between, since walls are drawn from the current picture only.
+static uint8_t *mapped_block = nullptr;
+static int32_t mapped_size = 0;
+static HugePtr mapped_address{};
+
+HugePtr picture_address() {
+    if (picture_pixels != mapped_block || picture_size != mapped_size) {
+        huge_unmap(mapped_address);
+        mapped_block = picture_pixels;
+        mapped_size = picture_size;
+        mapped_address = huge_map(picture_pixels, uint32_t(picture_size < 0 ? 0 : picture_size));
+    }
+    return mapped_address;
+}
+
 void wall_span(nint x1, nint z1, nint x2, nint z2, nint x3, nint z3) {
     const int32_t d1 = -z1, d2 = -z2, d3 = -z3;
     int32_t *r = wall_record;
@@ -32,10 +48,11 @@ void wall_span(nint x1, nint z1, nint x2, nint z2, nint x3, nint z3) {
     r[WR_D2] = d2;
     r[WR_X3] = x3;
     r[WR_D3] = d3;
+    const HugePtr pixels = picture_address();
     if (picture_size <= 65536)
-        draw_wall_columns(r, picture_pixels, picture_width, picture_height);
+        draw_wall_columns(r, far_part(pixels), picture_width, picture_height);
     else
-        draw_wall_columns_large(r, picture_pixels, picture_width, picture_height);
+        draw_wall_columns_large(r, pixels, picture_width, picture_height);
 }
 
 // Projects two view-space points (both z <= -8) to window-centre coordinates: x, then the

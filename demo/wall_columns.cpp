@@ -25,21 +25,28 @@ static inline int32_t div32(int32_t numerator, int32_t divisor) {
     return numerator / divisor;
 }
 
+// Texels are read through one of two address forms (config/config.h): Texels = FarPtr forms
+// every texel address as a 16-bit offset inside the picture's first segment, Texels = HugePtr
+// forms the full offset row * a + column and splits it into segment and offset. In a flat
+// address space both are byte pointers and the two routines are one.
+
 // One column ready to draw: screen column i, rows j..je-1, the 16.16 picture row G (F per
 // screen row) and the picture column's first texel.
-struct ColumnRun {
+template <typename Texels> struct ColumnRun {
     int32_t i, j, je;
     uint32_t G, F;
-    const uint8_t *src;
+    Texels src;
 };
 
 // Rows j..end-1 of one column: per pixel one add, one shift-and-multiply for the picture
 // row, one byte copy and one step down the page.
-static inline void run_rows(ColumnRun &c, int32_t end, int32_t a, int32_t step, uint8_t *page) {
-    uint8_t *dst = page + row_offset(c.j) + c.i;
+template <typename Texels>
+static inline void run_rows(ColumnRun<Texels> &c, int32_t end, int32_t a, int32_t step,
+                            FarPtr page) {
+    FarPtr dst = page + row_offset(c.j) + c.i;
     uint32_t G = c.G;
     for (int32_t j = c.j; j < end; j++) {
-        *dst = c.src[size_t(G >> 16) * size_t(a)];
+        *dst = c.src[int32_t(G >> 16) * a];
         G += c.F;
         dst += step;
     }
@@ -50,17 +57,19 @@ static inline void run_rows(ColumnRun &c, int32_t end, int32_t a, int32_t step, 
 // Two neighbouring columns (q.i = p.i + 1). Their shared rows are drawn together, so that
 // each page row's cache line is visited once for both; the result is the same as drawing
 // them one after the other.
-static void run_pair(ColumnRun &p, ColumnRun &q, int32_t a, int32_t step, uint8_t *page) {
+template <typename Texels>
+static void run_pair(ColumnRun<Texels> &p, ColumnRun<Texels> &q, int32_t a, int32_t step,
+                     FarPtr page) {
     const int32_t from = p.j > q.j ? p.j : q.j;
     const int32_t to = p.je < q.je ? p.je : q.je;
     if (from < to) {
         run_rows(p, from, a, step, page);
         run_rows(q, from, a, step, page);
-        uint8_t *dst = page + row_offset(from) + p.i;
+        FarPtr dst = page + row_offset(from) + p.i;
         uint32_t G = p.G, H = q.G;
         for (int32_t j = from; j < to; j++) {
-            dst[0] = p.src[size_t(G >> 16) * size_t(a)];
-            dst[1] = q.src[size_t(H >> 16) * size_t(a)];
+            dst[0] = p.src[int32_t(G >> 16) * a];
+            dst[1] = q.src[int32_t(H >> 16) * a];
             G += p.F;
             H += q.F;
             dst += step;
@@ -73,8 +82,9 @@ static void run_pair(ColumnRun &p, ColumnRun &q, int32_t a, int32_t step, uint8_
     run_rows(q, q.je, a, step, page);
 }
 
-// The columns of one wall, for pictures of any size (the address space is flat).
-static void wall_columns(const int32_t *r, const uint8_t *pixels, int32_t a, int32_t b) {
+// The columns of one wall.
+template <typename Texels>
+static void wall_columns(const int32_t *r, Texels pixels, int32_t a, int32_t b) {
     const int32_t xr = r[WR_XR];
     const int32_t xl = r[WR_XL];
     // The back-face test keeps xr >= xl; an equal pair has no columns, and a reversed pair
@@ -139,11 +149,11 @@ static void wall_columns(const int32_t *r, const uint8_t *pixels, int32_t a, int
     // The right end's own column is left to the wall that continues from it.
     const int32_t end = xr < VIEW_COLUMN_END ? xr : VIEW_COLUMN_END;
     const int32_t step = row_step();
-    uint8_t *const page = draw_page;
+    const FarPtr page = draw_page;
     const bool tall = uint32_t(b) > 65535; // b << 16 needs more than 32 bits
 
     // Columns are set up one at a time and drawn in neighbouring pairs.
-    ColumnRun pending{};
+    ColumnRun<Texels> pending{};
     bool have_pending = false;
     for (; i < end; i++, E += uint32_t(fb), T += uint32_t(ft)) {
         int32_t c;
@@ -182,7 +192,7 @@ static void wall_columns(const int32_t *r, const uint8_t *pixels, int32_t a, int
             G = uint32_t(VIEW_MARGIN - j) * F;
             j = VIEW_MARGIN;
         }
-        ColumnRun run{i, j, je, G, F, pixels + col};
+        ColumnRun<Texels> run{i, j, je, G, F, pixels + col};
         if (!have_pending) {
             pending = run;
             have_pending = true;
@@ -197,10 +207,10 @@ static void wall_columns(const int32_t *r, const uint8_t *pixels, int32_t a, int
     if (have_pending) run_rows(pending, pending.je, a, step, page);
 }
 
-void draw_wall_columns(const int32_t *record, const uint8_t *pixels, int32_t a, int32_t b) {
+void draw_wall_columns(const int32_t *record, FarPtr pixels, int32_t a, int32_t b) {
     wall_columns(record, pixels, a, b);
 }
 
-void draw_wall_columns_large(const int32_t *record, const uint8_t *pixels, int32_t a, int32_t b) {
+void draw_wall_columns_large(const int32_t *record, HugePtr pixels, int32_t a, int32_t b) {
     wall_columns(record, pixels, a, b);
 }

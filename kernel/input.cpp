@@ -193,8 +193,10 @@ nint dispatch_input(const WindowMessage *m) {
         return 1;
     }
     case MSG_MOUSEMOVE:
-        cursor_x = nint(x);
-        cursor_y = nint(y);
+        // Not clamped, but held as the native integer: a position it cannot hold stays its
+        // largest value (off the screen) rather than wrapping negative.
+        cursor_x = nint(x > NINT_MAX ? NINT_MAX : x);
+        cursor_y = nint(y > NINT_MAX ? NINT_MAX : y);
         set_mouse(x, y, nint(m->wparam & 3));
         return 1;
     case MSG_LBUTTONDOWN:

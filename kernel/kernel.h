@@ -256,7 +256,7 @@ void set_mouse(int32_t x, int32_t y, nint buttons);
 void *mem_alloc(int32_t size);  // null when size < 0 or memory is short
 void mem_release(void **block); // frees *block if not null, then nulls it
 void mem_copy(const void *source, void *destination, int32_t count); // overlap-safe
-int32_t mem_free_space();
+uint32_t mem_free_space(); // free bytes, an unsigned 32-bit count
 
 // mem_free takes the address of any pointer variable, frees the block and nulls the variable.
 template <typename T> inline void mem_free(T **block) {

@@ -1,6 +1,4 @@
 // memory.cpp -- memory blocks over the layer's allocator, and the overlap-safe copy
-#include <cstring>
-
 #include "kernel/kernel.h"
 #include "kernel/layer.h"
 
@@ -16,10 +14,12 @@ void mem_release(void **block) {
 }
 
 void mem_copy(const void *source, void *destination, int32_t count) {
-    // memmove picks the copy direction that is correct for overlapping areas.
-    if (count > 0) std::memmove(destination, source, size_t(count));
+    // The address model's move picks the direction that is correct for overlapping areas.
+    if (count > 0) block_move(source, destination, count);
 }
 
-int32_t mem_free_space() {
-    return layer_mem_free_space();
+uint32_t mem_free_space() {
+    // The layer reports a signed count; a negative one (no figure) is no free space.
+    const int32_t free_bytes = layer_mem_free_space();
+    return free_bytes < 0 ? 0 : uint32_t(free_bytes);
 }

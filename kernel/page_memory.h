@@ -12,10 +12,14 @@
 // Pixel (x, y) of a page is byte y * SCREEN_W + x when row_order is -1 (rows stored top-down),
 // and byte (SCREEN_H - 1 - y) * SCREEN_W + x when it is +1 (bottom-up). Nothing clips.
 
-extern uint8_t *pages[2];   // page memory, supplied by the presentation layer before screen_init
+// A page is one block of at most one segment, addressed by FarPtr (config/config.h): the layer
+// maps its page memory with far_map, and every pixel address is page + offset.
+static_assert(uint32_t(PAGE_BYTES) <= FAR_BLOCK_LIMIT, "a page lies in one segment");
+
+extern FarPtr pages[2];     // page memory, supplied by the presentation layer before screen_init
 extern int32_t page_size;   // bytes in one page: SCREEN_W * SCREEN_H
-extern uint8_t *draw_page;  // pages[draw_index], recomputed by every mode or presentation step
-extern uint8_t *show_page;  // pages[show_index]
+extern FarPtr draw_page;    // pages[draw_index], recomputed by every mode or presentation step
+extern FarPtr show_page;    // pages[show_index]
 extern int32_t row_order;   // -1 top-down, +1 bottom-up; set by the layer with the pages
 extern nint current_colour; // low 8 bits are written; 0 at load, 15 after screen_init
 
@@ -38,5 +42,5 @@ struct Sprite {
     nint width;
     nint height;
     nint mode;
-    uint8_t *pixels; // width * height bytes, screen rows top first; null when SPRITE_EMPTY
+    FarPtr pixels; // width * height bytes (one segment), screen rows top first; null when empty
 };

@@ -1,14 +1,14 @@
 // bench_view.cpp -- bench-view: the perspective view and the map over a wandering walk
 //
-// The walk steers by the play loop's own rules and turns away whenever a step is refused, so
-// that it keeps moving through the maze and faces every heading (all 8 wall lists). Before
-// timing, the frames of the whole walk are checked against the plain column drawer of the
-// tests: a checksum of every view frame as render_view draws it, and one of the same frames
-// with each wall drawn by the plain drawer instead; the benchmark fails when they differ.
-// Timed: render_view (the frame without its presentation), draw_view (with swap_pages, which
-// paints the window and drains messages) and, around each render_view in the same loop, the
-// floor: memsets of exactly the bytes that frame writes (the window clear, then as many bytes
-// as its walls write, overdraw included).
+// The walk (walk.h, shared with the page's bench-page) steers by the play loop's own rules
+// and turns away from walls, so that it keeps moving and faces every heading. Before timing,
+// the frames of the whole walk are checked against the plain column drawer of the tests: a
+// checksum of every view frame as render_view draws it, and one of the same frames with each
+// wall drawn by the plain drawer instead; the benchmark fails when they differ. Timed:
+// render_view (the frame without its presentation), draw_view (with swap_pages, which paints
+// the window and drains messages) and, beside each frame in the same loop, the floor: memsets
+// of exactly the bytes that frame writes (the window clear, then as many bytes as its walls
+// write, overdraw included).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/view/walk.h"
 #include "demo/demo.h"
 #include "image/image.h"
 #include "kernel/headless/headless.h"
@@ -25,102 +26,34 @@
 
 namespace {
 
-struct Pose {
-    int32_t x, y;
-    uint8_t h;
-};
-
-constexpr int WALK_POSES = 1200;
 constexpr nint WINDOW_W = SCREEN_W - 63, WINDOW_H = SCREEN_H - 63; // the view window
-std::vector<Pose> walk;
+std::vector<BenchPose> walk;
 std::vector<uint8_t> small_picture, large_picture;
-
-// What the walk covers, printed once: distinct positions, headings' wall lists, the longest
-// run of poses at one position.
-struct WalkFigures {
-    int positions = 0, lists = 0, longest_stand = 0;
-} walk_figures;
-
-// The wander: walk forward at a speed that varies; when the floor some way ahead is wall (or
-// a step was refused), turn one way or the other until it is open again, and a little
-// further. A fixed generator keeps it the same in every run.
-bool open_ahead(int32_t distance) {
-    const int32_t x = player_x + int32_t(int64_t(sine_table[heading + 64]) * distance >> 14);
-    const int32_t y = player_y - int32_t(int64_t(sine_table[heading]) * distance >> 14);
-    return x >= 0 && y >= 0 && x < 8 * CELL_FINE && y < 8 * CELL_FINE && map_open(x, y);
-}
-
-void make_walk() {
-    uint32_t seed = 12345;
-    auto next = [&seed](uint32_t n) {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 16) % n;
-    };
-    int turning = 0;
-    nint turn_column = VIEW_CX;
-    for (int i = 0; i < WALK_POSES; i++) {
-        const int32_t x = player_x, y = player_y;
-        if (turning > 0) {
-            steer(turn_column, VIEW_CY - 10); // a quarter turn in 16 poses, creeping on
-            if (open_ahead(CELL_FINE)) turning--;
-        } else {
-            steer(VIEW_CX + nint(next(81)) - 40, VIEW_CY - 40 - nint(next(40)));
-            if (!open_ahead(CELL_FINE / 2) || (player_x == x && player_y == y)) {
-                turning = 1 + int(next(8));
-                turn_column = next(2) ? VIEW_CX + 150 : VIEW_CX - 150;
-            }
-        }
-        walk.push_back({player_x, player_y, heading});
-    }
-    std::vector<std::pair<int32_t, int32_t>> seen;
-    bool list_seen[8] = {};
-    int stand = 0;
-    for (size_t i = 0; i < walk.size(); i++) {
-        seen.emplace_back(walk[i].x, walk[i].y);
-        list_seen[walk[i].h >> 5] = true;
-        stand = i > 0 && walk[i].x == walk[i - 1].x && walk[i].y == walk[i - 1].y ? stand + 1 : 1;
-        walk_figures.longest_stand = std::max(walk_figures.longest_stand, stand);
-    }
-    std::sort(seen.begin(), seen.end());
-    walk_figures.positions = int(std::unique(seen.begin(), seen.end()) - seen.begin());
-    walk_figures.lists = int(std::count(list_seen, list_seen + 8, true));
-}
 
 void set_up() {
     static bool done = false;
     if (done) return;
     done = true;
     headless_open(HeadlessOptions{});
-    screen_init();
-    reset_world();
-    build_walls();
-    set_double_buffer();
-    make_walk();
-    auto pattern = [](int32_t a, int32_t b) {
-        std::vector<uint8_t> p(size_t(a) * b);
-        for (int32_t y = 0; y < b; y++)
-            for (int32_t x = 0; x < a; x++)
-                p[size_t(y) * a + x] = uint8_t(1 + (x * 7 + y * 13 + (x ^ y)) % 253);
-        return p;
-    };
-    small_picture = pattern(320, 200);
-    large_picture = pattern(1024, 1024);
+    walk = bench_walk();
+    small_picture = bench_pattern(320, 200);
+    large_picture = bench_pattern(1024, 1024);
+    // What the walk covers: distinct positions, the headings' wall lists, the longest run of
+    // poses at one position.
+    std::vector<std::pair<int32_t, int32_t>> seen;
+    bool list_seen[8] = {};
+    int stand = 0, longest_stand = 0;
+    for (size_t i = 0; i < walk.size(); i++) {
+        seen.emplace_back(walk[i].x, walk[i].y);
+        list_seen[walk[i].h >> 5] = true;
+        stand = i > 0 && walk[i].x == walk[i - 1].x && walk[i].y == walk[i - 1].y ? stand + 1 : 1;
+        longest_stand = std::max(longest_stand, stand);
+    }
+    std::sort(seen.begin(), seen.end());
     std::printf("walk: %d poses, %d positions, %d of 8 wall lists, at most %d poses at one "
                 "position\n",
-                WALK_POSES, walk_figures.positions, walk_figures.lists, walk_figures.longest_stand);
-}
-
-void use_picture(std::vector<uint8_t> &p, int32_t a, int32_t b) {
-    picture_pixels = p.data();
-    picture_width = a;
-    picture_height = b;
-    picture_size = a * b;
-}
-
-void set_pose(const Pose &p) {
-    player_x = p.x;
-    player_y = p.y;
-    heading = p.h;
+                BENCH_WALK_POSES, int(std::unique(seen.begin(), seen.end()) - seen.begin()),
+                int(std::count(list_seen, list_seen + 8, true)), longest_stand);
 }
 
 // The walls of the pose's list in view space, in drawing order, passed to fn.
@@ -138,7 +71,7 @@ template <typename F> void for_each_wall(F fn) {
 
 uint64_t window_checksum(uint64_t h) {
     for (nint y = VIEW_MARGIN; y < VIEW_MARGIN + WINDOW_H; y++) {
-        const uint8_t *row = draw_page + row_offset(y) + VIEW_MARGIN;
+        const uint8_t *row = host_address(draw_page + row_offset(y) + VIEW_MARGIN);
         for (nint x = 0; x < WINDOW_W; x++) h = (h ^ row[x]) * 1099511628211u; // FNV-1a
     }
     return h;
@@ -160,16 +93,16 @@ void check_walk(std::vector<uint8_t> &picture, int32_t a, int32_t b) {
     pose_figures.clear();
     uint64_t drawn = 14695981039346656037u, plain = drawn;
     std::vector<uint8_t> covered(static_cast<size_t>(page_size));
-    for (const Pose &pose : walk) {
-        set_pose(pose);
-        use_picture(picture, a, b);
+    for (const BenchPose &pose : walk) {
+        bench_set_pose(pose);
+        bench_use_picture(picture, a, b);
         render_view();
         drawn = window_checksum(drawn);
 
         PoseFigures f{0, 0};
         std::fill(covered.begin(), covered.end(), 0);
         for_each_wall([&](nint x1, nint z1, nint x2, nint z2) {
-            std::memset(draw_page, 0, size_t(page_size));
+            std::memset(host_address(draw_page), 0, size_t(page_size));
             view_wall(x1, z1, x2, z2);
             for (int32_t i = 0; i < page_size; i++)
                 if (draw_page[i] != 0) {
@@ -182,7 +115,7 @@ void check_walk(std::vector<uint8_t> &picture, int32_t a, int32_t b) {
 
         // The view's frame with the walls left out, then each wall the view draws (the
         // record is built with no picture, so nothing is drawn with it) by the plain drawer.
-        use_picture(picture, 0, 0);
+        bench_use_picture(picture, 0, 0);
         picture_pixels = nullptr;
         render_view();
         for_each_wall([&](nint x1, nint z1, nint x2, nint z2) {
@@ -192,7 +125,7 @@ void check_walk(std::vector<uint8_t> &picture, int32_t a, int32_t b) {
         });
         plain = window_checksum(plain);
     }
-    use_picture(picture, a, b);
+    bench_use_picture(picture, a, b);
     frames_agree = drawn == plain;
 }
 
@@ -200,11 +133,11 @@ void check_walk(std::vector<uint8_t> &picture, int32_t a, int32_t b) {
 // more bytes written over it row by row.
 void floor_frame(int64_t bytes, uint8_t value) {
     for (nint y = VIEW_MARGIN; y < VIEW_MARGIN + WINDOW_H; y++)
-        std::memset(draw_page + row_offset(y) + VIEW_MARGIN, 0, size_t(WINDOW_W));
+        std::memset(host_address(draw_page + row_offset(y) + VIEW_MARGIN), 0, size_t(WINDOW_W));
     for (nint y = VIEW_MARGIN; bytes > 0;
          y = y + 1 < VIEW_MARGIN + WINDOW_H ? y + 1 : VIEW_MARGIN) {
         const int64_t n = std::min<int64_t>(bytes, WINDOW_W);
-        std::memset(draw_page + row_offset(y) + VIEW_MARGIN, value, size_t(n));
+        std::memset(host_address(draw_page + row_offset(y) + VIEW_MARGIN), value, size_t(n));
         bytes -= n;
     }
 }
@@ -222,7 +155,7 @@ void view_benchmark(benchmark::State &state, std::vector<uint8_t> &picture, int3
     int64_t wall_bytes = 0, covered = 0;
     size_t i = 0;
     for (auto _ : state) {
-        set_pose(walk[i]);
+        bench_set_pose(walk[i]);
         const auto t0 = clock::now();
         if (present)
             draw_view();
@@ -267,7 +200,7 @@ void BM_DrawMap(benchmark::State &state) {
     set_up();
     size_t i = 0;
     for (auto _ : state) {
-        set_pose(walk[i]);
+        bench_set_pose(walk[i]);
         render_map();
         benchmark::ClobberMemory();
         if (++i == walk.size()) i = 0;

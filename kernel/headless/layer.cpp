@@ -43,8 +43,11 @@ static bool paint_pending = false;
 
 void headless_open(const HeadlessOptions &options) {
     std::memset(page_memory, 0, sizeof page_memory);
-    pages[0] = page_memory[0];
-    pages[1] = page_memory[1];
+    // Each page is one block of page memory; a reopened layer maps its pages afresh.
+    for (int i = 0; i < 2; i++) {
+        far_unmap(pages[i]);
+        pages[i] = far_map(page_memory[i], sizeof page_memory[i]);
+    }
     row_order = options.row_order;
     zoom = options.zoom;
     palettized = options.palettized;
@@ -130,9 +133,9 @@ int layer_next_message(WindowMessage *m) {
 
 // The paint: the show page in screen order, top row first whatever the row order.
 static void paint() {
-    const uint8_t *page = pages[show_index];
+    const FarPtr page = pages[show_index];
     for (nint y = 0; y < SCREEN_H; y++)
-        std::memcpy(headless_frame + y * SCREEN_W, page + row_offset(y), SCREEN_W);
+        std::memcpy(headless_frame + y * SCREEN_W, host_address(page + row_offset(y)), SCREEN_W);
     headless_frames += 1;
     if (headless_frame_sink != nullptr) headless_frame_sink(drain_presentation, headless_frame);
 }

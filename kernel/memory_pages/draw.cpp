@@ -36,13 +36,15 @@ void plot(nint x, nint y, nint colour) {
 void hline(nint x1, nint y, nint x2, nint colour) {
     apply_colour(colour);
     if (x2 < x1) std::swap(x1, x2);
-    std::memset(draw_page + row_offset(y) + x1, uint8_t(current_colour), size_t(x2 - x1 + 1));
+    // A row run lies inside the page, so its bytes are consecutive host bytes.
+    std::memset(host_address(draw_page + row_offset(y) + x1), uint8_t(current_colour),
+                size_t(x2 - x1 + 1));
 }
 
 void vline(nint x, nint y1, nint y2, nint colour) {
     apply_colour(colour);
     if (y2 < y1) std::swap(y1, y2);
-    uint8_t *p = draw_page + row_offset(y1) + x;
+    FarPtr p = draw_page + row_offset(y1) + x;
     const int32_t step = row_step();
     for (nint y = y1; y <= y2; y++, p += step) *p = uint8_t(current_colour);
 }

@@ -9,10 +9,10 @@
 #include "kernel/layer.h"
 #include "kernel/page_memory.h"
 
-uint8_t *pages[2];
+FarPtr pages[2];
 int32_t page_size = PAGE_BYTES;
-uint8_t *draw_page;
-uint8_t *show_page;
+FarPtr draw_page;
+FarPtr show_page;
 int32_t row_order = -1;
 nint current_colour = 0;
 
@@ -28,7 +28,7 @@ void select_pages() {
 // Puts the cursor picture into the show page at (cx, cy), after saving what lies beneath. The
 // sprite operations write through draw_page, so it is aimed at the show page meanwhile.
 static void cursor_draw(nint cx, nint cy) {
-    uint8_t *aim = draw_page;
+    FarPtr aim = draw_page;
     draw_page = pages[show_index];
     sprite_grab(&cursor_save, std::min(cx, CURSOR_SAVE_MAX_X), std::min(cy, CURSOR_SAVE_MAX_Y), 16,
                 16);
@@ -38,7 +38,7 @@ static void cursor_draw(nint cx, nint cy) {
 
 // Puts the saved background back; (cx, cy) must be the position cursor_draw was given.
 static void cursor_erase(nint cx, nint cy) {
-    uint8_t *aim = draw_page;
+    FarPtr aim = draw_page;
     draw_page = pages[show_index];
     sprite_put(&cursor_save, std::min(cx, CURSOR_SAVE_MAX_X), std::min(cy, CURSOR_SAVE_MAX_Y));
     draw_page = aim;
@@ -76,12 +76,13 @@ void clear_page() {
     console_y = 0;
     nint remembered = last_colour_arg;
     set_colour(0);
-    std::memset(draw_page, uint8_t(current_colour), size_t(page_size));
+    std::memset(host_address(draw_page), uint8_t(current_colour), size_t(page_size));
     set_colour(remembered);
 }
 
 void copy_show_page() {
-    if (page_mode == PAGE_DOUBLE) mem_copy(show_page, draw_page, page_size);
+    if (page_mode == PAGE_DOUBLE)
+        mem_copy(host_address(show_page), host_address(draw_page), page_size);
 }
 
 void refresh_page() {

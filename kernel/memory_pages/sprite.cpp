@@ -9,6 +9,23 @@
 // Index skipped by a transparent put.
 static constexpr uint8_t TRANSPARENT_INDEX = 255;
 
+// A pixel block: host memory from mem_alloc, mapped as one FarPtr block. Null when memory is
+// short or the block is larger than a FarPtr can address.
+static FarPtr block_new(int64_t size) {
+    if (size < 0 || size > int64_t(FAR_BLOCK_LIMIT) || size > INT32_MAX) return FarPtr{};
+    void *host = mem_alloc(int32_t(size));
+    FarPtr block = far_map(host, uint32_t(size));
+    if (block == nullptr) mem_free(&host);
+    return block;
+}
+
+static void block_free(FarPtr *block) {
+    void *host = host_address(*block);
+    far_unmap(*block);
+    mem_free(&host);
+    *block = nullptr;
+}
+
 Sprite *sprite_new(Sprite **handle) {
     Sprite *s = static_cast<Sprite *>(mem_alloc(int32_t(sizeof(Sprite))));
     if (s != nullptr) {
@@ -24,7 +41,7 @@ Sprite *sprite_new(Sprite **handle) {
 void sprite_free(Sprite **handle) {
     Sprite *s = *handle;
     if (s == nullptr) return;
-    if (s->mode != SPRITE_EMPTY) mem_free(&s->pixels);
+    if (s->mode != SPRITE_EMPTY) block_free(&s->pixels);
     s->mode = SPRITE_EMPTY;
     mem_free(handle);
 }
@@ -34,13 +51,12 @@ void sprite_grab(Sprite **handle, nint x, nint y, nint w, nint h) {
     if (s == nullptr) return;
     // A block of the same size is reused and keeps its mode (a transparent sprite stays so).
     if (s->mode == SPRITE_EMPTY || s->width != w || s->height != h) {
-        if (s->mode != SPRITE_EMPTY) mem_free(&s->pixels);
+        if (s->mode != SPRITE_EMPTY) block_free(&s->pixels);
         s->mode = SPRITE_EMPTY;
-        // w * h in 64 bits: a size that does not fit the allocator's int32 is a failed
-        // allocation, not a wrapped one.
-        const int64_t size = int64_t(w) * h;
-        if (size >= 0 && size <= INT32_MAX)
-            s->pixels = static_cast<uint8_t *>(mem_alloc(int32_t(size)));
+        // w * h in 64 bits: a size that does not fit the allocator's int32, or a block larger
+        // than one FarPtr block (a segment in the 16-bit builds), is a failed allocation, not a
+        // wrapped one.
+        s->pixels = block_new(int64_t(w) * h);
         if (s->pixels != nullptr) {
             s->mode = SPRITE_OPAQUE;
             s->width = w;
@@ -49,8 +65,8 @@ void sprite_grab(Sprite **handle, nint x, nint y, nint w, nint h) {
     }
     if (s->mode == SPRITE_EMPTY) return;
     for (nint i = 0; i < h; i++) {
-        const uint8_t *from = draw_page + row_offset(y + i) + x;
-        uint8_t *to = s->pixels + i * w;
+        const FarPtr from = draw_page + row_offset(y + i) + x;
+        const FarPtr to = s->pixels + int32_t(i) * w;
         for (nint j = 0; j < w; j++) to[j] = from[j];
     }
 }
@@ -68,8 +84,8 @@ nint sprite_mode(const Sprite *s) {
 void sprite_put_block(const Sprite *s, nint x, nint y, nint sx, nint sy, nint w, nint h) {
     const bool opaque = s->mode == SPRITE_OPAQUE;
     for (nint i = 0; i < h; i++) {
-        const uint8_t *from = s->pixels + (sy + i) * s->width + sx;
-        uint8_t *to = draw_page + row_offset(y + i) + x;
+        const FarPtr from = s->pixels + int32_t(sy + i) * s->width + sx;
+        const FarPtr to = draw_page + row_offset(y + i) + x;
         for (nint j = 0; j < w; j++)
             if (opaque || from[j] != TRANSPARENT_INDEX) to[j] = from[j];
     }
@@ -88,6 +104,6 @@ void sprite_copy_block(const Sprite *from, nint x1, nint y1, nint w, nint h, Spr
     // Row by row through mem_copy, which is overlap-safe (the same sprite may be both ends) and
     // copies nothing for a width of 0 or less.
     for (nint i = 0; i < h; i++)
-        mem_copy(from->pixels + (y1 + i) * from->width + x1, to->pixels + (y2 + i) * to->width + x2,
-                 w);
+        mem_copy(host_address(from->pixels + int32_t(y1 + i) * from->width + x1),
+                 host_address(to->pixels + int32_t(y2 + i) * to->width + x2), w);
 }

@@ -36,9 +36,9 @@ void console_scroll() {
     // Top-down, screen row 8 starts at byte `distance`; bottom-up, screen rows 8..H-1 are the
     // first `moved` bytes and their new place starts `distance` bytes further on.
     if (row_order == -1)
-        mem_copy(draw_page + distance, draw_page, moved);
+        mem_copy(host_address(draw_page + distance), host_address(draw_page), moved);
     else
-        mem_copy(draw_page, draw_page + distance, moved);
+        mem_copy(host_address(draw_page), host_address(draw_page + distance), moved);
     const nint colour = current_colour;
     const nint argument = last_colour_arg;
     fill_rect(0, TEXT_MAX_Y, SCREEN_W, 8, 0);

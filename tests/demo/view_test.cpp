@@ -44,7 +44,9 @@ protected:
     }
     void TearDown() override { picture_pixels = nullptr; }
     static uint8_t at(nint x, nint y) { return draw_page[row_offset(y) + x]; }
-    static void fill_page(uint8_t v) { std::fill(draw_page, draw_page + page_size, v); }
+    static void fill_page(uint8_t v) {
+        std::fill(host_address(draw_page), host_address(draw_page) + page_size, v);
+    }
 };
 
 // Figures of the start pose's wall (the north wall of cell (1, 1), 64 ahead, 64 either side)
@@ -216,7 +218,9 @@ TEST_P(View, ColumnRoutineCorners) {
     auto draw = [&](std::array<int32_t, 14> r, const std::vector<uint8_t> &pic, int32_t a,
                     int32_t b) {
         fill_page(0);
-        draw_wall_columns(r.data(), pic.data(), a, b);
+        const FarPtr texels = far_map(const_cast<uint8_t *>(pic.data()), uint32_t(pic.size()));
+        draw_wall_columns(r.data(), texels, a, b);
+        far_unmap(texels);
     };
     auto column_drawn = [](nint i) {
         for (nint j = 0; j < SCREEN_H; j++)
@@ -329,13 +333,15 @@ TEST_P(View, ColumnsMatchAPlainDrawerOverAWalk) {
                               z1);
                 else
                     continue;
-                std::copy(draw_page, draw_page + page_size, drawn.begin());
+                std::copy(host_address(draw_page), host_address(draw_page) + page_size,
+                          drawn.begin());
                 fill_page(0);
                 plain_columns(wall_record, picture.data(), a, b);
                 walls++;
                 pixels_compared +=
                     std::count_if(drawn.begin(), drawn.end(), [](uint8_t v) { return v != 0; });
-                const auto diff = std::mismatch(drawn.begin(), drawn.end(), draw_page);
+                const auto diff =
+                    std::mismatch(drawn.begin(), drawn.end(), host_address(draw_page));
                 ASSERT_TRUE(diff.first == drawn.end())
                     << "picture " << a << "x" << b << ", step " << step << ", wall " << n
                     << ": page byte " << (diff.first - drawn.begin()) << " is " << int(*diff.first)

@@ -541,7 +541,7 @@ void expect_console_lines(const Bytes &file, std::vector<const char *> lines) {
     int32_t frames_before = frame_count;
     Decoded d = decode_bytes(file, 1);
     EXPECT_EQ(frame_count - frames_before, int32_t(lines.size()));
-    std::vector<uint8_t> printed(draw_page, draw_page + page_size);
+    std::vector<uint8_t> printed(host_address(draw_page), host_address(draw_page) + page_size);
     clear_page();
     for (const char *line : lines) {
         console_print(line);
@@ -574,7 +574,7 @@ class GifLoadQuiet : public testing::TestWithParam<int32_t> {};
 TEST_P(GifLoadQuiet, WritesNothing) {
     ASSERT_EQ(start_kernel(GetParam()), 1);
     clear_page();
-    std::vector<uint8_t> before(draw_page, draw_page + page_size);
+    std::vector<uint8_t> before(host_address(draw_page), host_address(draw_page) + page_size);
     int32_t frames = frame_count;
     decode_bytes(small_gif());
     decode_bytes(with_byte(small_gif(), 12, 1));

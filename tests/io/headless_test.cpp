@@ -86,7 +86,7 @@ TEST_P(HeadlessRows, FramesAreInScreenOrderWithTheCursorOnTop) {
     const auto byte = [order](nint x, nint y) {
         return size_t((order == -1 ? y : SCREEN_H - 1 - y) * SCREEN_W + x);
     };
-    uint8_t *page = pages[draw_index];
+    uint8_t *page = host_address(pages[draw_index]);
     page[byte(0, 0)] = 1;
     page[byte(SCREEN_W - 1, 0)] = 2;
     page[byte(0, SCREEN_H - 1)] = 3;

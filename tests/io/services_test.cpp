@@ -36,7 +36,7 @@ TEST(Memory, AllocAndFree) {
     EXPECT_NE(empty, nullptr);
     mem_release(&empty);
     EXPECT_EQ(empty, nullptr);
-    EXPECT_EQ(mem_free_space(), 1048576);
+    EXPECT_EQ(mem_free_space(), 1048576u);
 }
 
 // wait_ms presents until the clock has moved by at least ms: one presentation (16 ms in the

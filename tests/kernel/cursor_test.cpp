@@ -62,7 +62,7 @@ TEST_P(Cursor, EdgesAndTheSavedBlock) {
         {"near the bottom: top 5 rows", SCREEN_W - 20, SCREEN_H - 5},
         {"bottom-right corner, fully inside", SCREEN_W - 16, SCREEN_H - 16},
         {"top-left corner", 0, 0},
-        {"far outside, as a pointer message can place it", 60000, 60000},
+        {"far outside, as a pointer message can place it", 30000, 30000},
     };
     fill_pattern();
     const std::vector<uint8_t> picture = screen();

@@ -113,11 +113,11 @@ struct ClipCase {
 static const ClipCase clip_cases[] = {
     {"starts below 0", -2, 4, 0, 2, 2},
     {"ends above 255", 254, 5, 254, 2, 0},
-    {"huge count", 250, INT32_MAX, 250, 6, 0},
+    {"huge count", 250, NINT_MAX, 250, 6, 0},
     {"past the end", 300, 3, 0, 0, 0},
     {"exactly past the end", 256, 1, 0, 0, 0},
     {"wholly below 0", -10, 5, 0, 0, 0},
-    {"most negative first", INT32_MIN, INT32_MAX, 0, 0, 0},
+    {"most negative first", NINT_MIN, NINT_MAX, 0, 0, 0},
     {"empty", 10, 0, 0, 0, 0},
     {"negative count", 10, -5, 0, 0, 0},
     {"inside", 100, 3, 100, 3, 0},
@@ -171,7 +171,7 @@ TEST_F(Palette, ReadsOutside0To255AreClipped) {
         get_palette(c.first, c.count, out.data());
         EXPECT_EQ(out, want);
     }
-    for (nint index : {nint(-1), nint(256), nint(INT32_MAX), nint(INT32_MIN)}) {
+    for (nint index : {nint(-1), nint(256), NINT_MAX, NINT_MIN}) {
         int32_t r = -1, g = -1, b = -1;
         get_palette_entry(index, &r, &g, &b);
         EXPECT_EQ(r + g + b, -3) << index;

@@ -11,7 +11,7 @@ protected:
     // that it may be taller than the page.
     void make(int w, int h) {
         ASSERT_NE(sprite_new(&sprite), nullptr);
-        sprite->pixels = static_cast<uint8_t *>(mem_alloc(w * h));
+        sprite->pixels = far_map(mem_alloc(w * h), uint32_t(w * h));
         ASSERT_NE(sprite->pixels, nullptr);
         sprite->width = w;
         sprite->height = h;
@@ -141,7 +141,7 @@ TEST_P(SpriteOps, CopyPartChecksBothSprites) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        std::memset(target->pixels, 3, 36);
+        std::memset(host_address(target->pixels), 3, 36);
         sprite_copy_part(&sprite, c.x1, c.y1, c.w, c.h, &target, c.x2, c.y2);
         for (int i = 0; i < 6; i++)
             for (int j = 0; j < 6; j++) {

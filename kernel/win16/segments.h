@@ -1,0 +1,100 @@
+// segments.h -- the segmented address model of the 16-bit builds: selector and 16-bit offset
+//
+// Memory is reached through segments of at most 65536 bytes. A block of host memory is mapped
+// into consecutive selectors of segment_base (one per 64 KB it spans), and an address is the
+// pair (selector, offset), four bytes as on the 16-bit target. Two pointer types give the two
+// addressing rules:
+//   FarPtr  -- offset arithmetic inside one segment: adding to it wraps the 16-bit offset and
+//              never leaves the segment (pages, sprite blocks, the picture's first segment);
+//   HugePtr -- an address in a block of any size: an offset that wraps carries into the next
+//              selector (the picture, the areas of mem_copy).
+// The interface is that of config/flat_pointers.h, where both are plain byte pointers. The
+// kernel's page, sprite and picture addresses go through these types, so code that forms an
+// address past a segment the wrong way reads and writes the wrong bytes here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Selectors 1..SEGMENT_COUNT-1; 0 is the null selector.
+constexpr uint16_t SEGMENT_COUNT = 1024;
+constexpr uint32_t SEGMENT_BYTES = 65536;
+
+// Host address of each selector's first byte; null for a free selector.
+extern uint8_t *segment_base[SEGMENT_COUNT];
+
+struct FarPtr {
+    uint16_t offset;
+    uint16_t selector;
+
+    // The byte at offset + i of this segment; the sum is a 16-bit offset.
+    uint8_t &operator[](uint16_t i) const { return segment_base[selector][uint16_t(offset + i)]; }
+    uint8_t &operator*() const { return segment_base[selector][offset]; }
+    FarPtr operator+(int32_t n) const { return FarPtr{uint16_t(offset + n), selector}; }
+    FarPtr operator-(int32_t n) const { return FarPtr{uint16_t(offset - n), selector}; }
+    FarPtr &operator+=(int32_t n) {
+        offset = uint16_t(offset + n);
+        return *this;
+    }
+    FarPtr &operator++() {
+        offset = uint16_t(offset + 1);
+        return *this;
+    }
+    FarPtr &operator=(std::nullptr_t) { return *this = FarPtr{0, 0}; }
+    bool operator==(const FarPtr &) const = default;
+    bool operator==(std::nullptr_t) const { return selector == 0; }
+};
+
+struct HugePtr {
+    uint16_t offset;
+    uint16_t selector;
+
+    // Offset + n as a 32-bit sum: its high half moves the selector, its low half is the offset.
+    HugePtr operator+(int32_t n) const {
+        const int32_t sum = int32_t(offset) + n;
+        return HugePtr{uint16_t(sum & 0xFFFF), uint16_t(selector + (sum >> 16))};
+    }
+    HugePtr &operator+=(int32_t n) { return *this = *this + n; }
+    uint8_t &operator[](int32_t n) const {
+        const HugePtr p = *this + n;
+        return segment_base[p.selector][p.offset];
+    }
+    uint8_t &operator*() const { return segment_base[selector][offset]; }
+    HugePtr &operator=(std::nullptr_t) { return *this = HugePtr{0, 0}; }
+    bool operator==(const HugePtr &) const = default;
+    bool operator==(std::nullptr_t) const { return selector == 0; }
+};
+
+static_assert(sizeof(FarPtr) == 4 && sizeof(HugePtr) == 4, "an address is selector and offset");
+
+// A FarPtr addresses at most one segment.
+constexpr uint32_t FAR_BLOCK_LIMIT = SEGMENT_BYTES;
+
+// Maps a host block of size bytes to consecutive selectors and returns the address of its first
+// byte (offset 0). A null block, or one the selector table has no room for, gives the null
+// address. far_map refuses a block larger than one segment.
+FarPtr far_map(void *block, uint32_t size);
+HugePtr huge_map(void *block, uint32_t size);
+// Frees the selectors of a block mapped by far_map or huge_map (given its first address).
+void far_unmap(FarPtr p);
+void huge_unmap(HugePtr p);
+
+// The first segment of a block, addressed by 16-bit offsets alone.
+inline FarPtr far_part(HugePtr p) {
+    return FarPtr{p.offset, p.selector};
+}
+// The host byte an address stands for (null for the null address).
+inline uint8_t *host_address(FarPtr p) {
+    return p.selector == 0 ? nullptr : segment_base[p.selector] + p.offset;
+}
+inline uint8_t *host_address(HugePtr p) {
+    return p.selector == 0 ? nullptr : segment_base[p.selector] + p.offset;
+}
+
+// Copies count bytes (count > 0) between two areas of mapped memory as an overlap-safe move:
+// backward from the last byte when the destination lies at or above the source, forward
+// otherwise. Below 65536 bytes two areas of one segment are ordered by their offsets alone;
+// otherwise the selector decides first and the offset second.
+void huge_copy(HugePtr source, HugePtr destination, int32_t count);
+// mem_copy's move over host areas: both are mapped as one block, then moved by huge_copy.
+void block_move(const void *source, void *destination, int32_t count);
