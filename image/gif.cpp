@@ -49,17 +49,23 @@ int32_t pixel_mask, clear_code, end_code, first_free, initial_width, next_free;
 int32_t previous_code, first_pixel;
 nint interlaced;
 
-// One entry per code. prefix and suffix define its string exactly (the string of the prefix
+// prefix_table and suffix_table define each code's string exactly (the string of the prefix
 // code followed by the suffix pixel). A code defined from a string written whole, followed by
 // the first pixel of the next string, also stands as `length` bytes at `start` in the block,
-// and decoding it is a copy; length 0: the string must be walked through the prefixes.
+// and decoding it is a copy; length 0: the string must be walked through the prefixes. The
+// copying path writes an entry before it knows whether the code is defined (the spare entry at
+// TABLE_SIZE takes that write once the table is full), so prefix and suffix, which a damaged
+// stream may walk in codes not yet defined, are kept apart from it. Literal codes have length
+// 1 and their pixel (code & pixel_mask) in literal_pixels, with 15 bytes of slack for the
+// 16-byte copy.
 struct Code {
     uint32_t start;
-    uint16_t length;
-    uint16_t prefix;
+    uint32_t length;
 };
-Code code_table[TABLE_SIZE];
+Code code_table[TABLE_SIZE + 1];
+uint16_t prefix_table[TABLE_SIZE];
 uint8_t suffix_table[TABLE_SIZE];
+uint8_t literal_pixels[TABLE_SIZE / 2 + 15];
 uint8_t output_stack[STACK_SIZE];
 
 // The previous code's string for the copying path: where it was written, its length, and
@@ -131,7 +137,8 @@ void reset_code_width() {
 // the first limit.
 inline void define_code(int32_t prefix, int32_t suffix, uint32_t start, int32_t length) {
     if (next_free >= TABLE_SIZE) return;
-    code_table[next_free] = Code{start, uint16_t(length), uint16_t(prefix)};
+    code_table[next_free] = Code{start, uint32_t(length)};
+    prefix_table[next_free] = uint16_t(prefix);
     suffix_table[next_free] = uint8_t(suffix);
     next_free++;
     if (next_free >= width_limit && code_width < MAX_CODE_WIDTH) {
@@ -160,7 +167,7 @@ nint table_step(int32_t code) {
     while (current >= first_free) {
         if (count >= STACK_SIZE - 1) return 0; // room is kept for the first pixel
         output_stack[count++] = suffix_table[current];
-        current = code_table[current].prefix;
+        current = prefix_table[current];
     }
     first_pixel = current & pixel_mask;
     output_stack[count++] = uint8_t(first_pixel);
@@ -170,31 +177,19 @@ nint table_step(int32_t code) {
     return 1;
 }
 
-// Copies a string of n bytes that stands earlier in the block (src + n <= dst). With room
-// for it, whole 16-byte chunks are moved: the bytes past n are rewritten by the strings that
-// follow, and every byte read below src + n is one written before.
-inline void copy_string(uint8_t *dst, const uint8_t *src, int32_t n, const uint8_t *end) {
-    if (end - dst >= n + 15) {
-        for (int32_t i = 0; i < n; i += 16) {
-            uint8_t chunk[16];
-            std::memcpy(chunk, src + i, 16);
-            std::memcpy(dst + i, chunk, 16);
-        }
-    } else {
-        std::memcpy(dst, src, size_t(n));
-    }
-}
-
 // The copying path: decodes codes from `code` on while each string is known to stand whole
-// earlier in the block (or is a single pixel) and fits before its end, with the same pixels
-// and table entries as table_step. A string longer than the stack is exactly one whose walk
-// would overflow it: *overflow is set. Returns the first code it does not take (clear, end,
-// NO_CODE, or one for the table walk). The state it changes lives in locals while it runs:
-// stores through the pixel pointer may alias any global.
+// earlier in the block (a literal's in literal_pixels) and fits before the block's end with
+// 15 bytes of slack, with the same pixels and table entries as table_step. The entry a code
+// defines (the previous string, one longer) is written before the code is looked up, so a
+// code equal to the next free one needs no branch of its own: only its last byte, which is
+// its own first pixel and lies where the copy is going, is stored afterwards. A string longer
+// than the stack is exactly one whose walk would overflow it: *overflow is set. Returns the
+// first code it does not take (clear, end, NO_CODE, or one for the table walk, which also
+// finishes the block's last bytes exactly). The state it changes lives in locals while it
+// runs: stores through the pixel pointer may alias any global.
 int32_t copy_codes(int32_t code, nint *overflow) {
     uint8_t *const block = gif_block;
-    uint8_t *const end = gif_output_end;
-    const int32_t clear = clear_code, free_start = first_free, mask = pixel_mask;
+    const int32_t clear = clear_code;
     const uint8_t *in = code_in;
     uint64_t bits = code_bits;
     int32_t count = code_bit_count;
@@ -204,49 +199,38 @@ int32_t copy_codes(int32_t code, nint *overflow) {
     int32_t previous_len = previous_length;
     nint copy = previous_copy;
     uint8_t *out = gif_output;
+    if (gif_output_end - out < 16) return code;
+    // Strings up to 16 bytes are moved as one 16-byte chunk, longer ones chunk by chunk; both
+    // may write up to 15 bytes past the string, which the strings that follow overwrite.
+    uint8_t *const end = gif_output_end - 15;
 
     for (;;) {
-        const uint8_t *src = nullptr;
-        int32_t length = 0;
-        nint pending = 0; // the code is not yet defined: the previous string plus its first pixel
-        if (code < clear) {
-            if (code == NO_CODE) break;
-            length = 1;
-        } else if (code < free_start) {
-            break; // clear or end
-        } else if (code < free_code) {
-            Code entry = code_table[code];
-            length = entry.length;
-            src = block + entry.start;
-        } else if (copy) {
-            length = previous_len + 1;
-            src = block + start;
-            pending = 1;
+        code_table[free_code] = Code{start, uint32_t(copy ? previous_len + 1 : 0)};
+        if (uint32_t(code) > uint32_t(free_code)) break; // NO_CODE, or a code not yet defined
+        const Code entry = code_table[code];
+        const int32_t length = int32_t(entry.length); // 0: clear, end, or a string to walk
+        const uint8_t *src = code < clear ? literal_pixels + code : block + entry.start;
+        if (uint32_t(length - 1) >= uint32_t(end - out)) break;
+        uint8_t chunk[16];
+        std::memcpy(chunk, src, 16);
+        std::memcpy(out, chunk, 16);
+        if (length > 16) {
+            if (length > STACK_SIZE) {
+                *overflow = 1;
+                break;
+            }
+            for (int32_t i = 16; i < length; i += 16) {
+                std::memcpy(chunk, src + i, 16);
+                std::memcpy(out + i, chunk, 16);
+            }
         }
-        if (length == 0 || length > end - out) break;
-        if (length > STACK_SIZE) {
-            *overflow = 1;
-            break;
+        first = src[0];
+        if (code == free_code) {
+            // The previous string and its first pixel: the copy took the last byte from out.
+            out[length - 1] = uint8_t(first);
         }
-
-        if (code < clear) {
-            first = code & mask;
-            *out = uint8_t(first);
-        } else if (pending) {
-            copy_string(out, src, length - 1, end);
-            out[length - 1] = uint8_t(first); // first is still src[0]
-        } else {
-            copy_string(out, src, length, end);
-            first = src[0];
-        }
-        // A code past the next free one is not the one being defined: walking it later does
-        // not give this string.
-        nint next_copy = !pending || code == free_code;
-        // The new code is the previous string and this string's first pixel: bytes that now
-        // stand together in the block.
         if (free_code < TABLE_SIZE) {
-            code_table[free_code] =
-                Code{start, uint16_t(copy ? previous_len + 1 : 0), uint16_t(previous)};
+            prefix_table[free_code] = uint16_t(previous);
             suffix_table[free_code] = uint8_t(first);
             free_code++;
             if (free_code >= limit && width < MAX_CODE_WIDTH) {
@@ -255,7 +239,7 @@ int32_t copy_codes(int32_t code, nint *overflow) {
                 read = limit - 1;
             }
         }
-        copy = next_copy;
+        copy = 1;
         previous = code;
         start = uint32_t(out - block);
         previous_len = length;
@@ -288,6 +272,10 @@ nint decode_raster() {
     previous_start = 0;
     previous_length = 0;
     previous_copy = 0;
+    for (int32_t c = 0; c < clear_code; c++) {
+        code_table[c].length = 1;
+        literal_pixels[c] = uint8_t(c & pixel_mask);
+    }
 
     // The stream starts as if after a clear code, whether or not its first code is one: the
     // first pixel code defines nothing.
@@ -371,9 +359,12 @@ const char *decode_file(const char *path, uint8_t *palette, int32_t *width, int3
     file_buffer = static_cast<uint8_t *>(mem_alloc(2 * file_bytes));
     if (!file_buffer) return "not enough memory";
     uint8_t *const buffer = file_buffer;
-    // A short read is not reported; zeroing first keeps what it did not fill defined.
-    std::memset(buffer, 0, size_t(file_bytes));
-    file_read_at(path, buffer, 0, file_bytes);
+    // A short read is not reported: what it did not fill is zero, as when the buffer is
+    // cleared before the read (which only a failed read needs).
+    if (file_read_at(path, buffer, 0, file_bytes) != 0) {
+        std::memset(buffer, 0, size_t(file_bytes));
+        file_read_at(path, buffer, 0, file_bytes);
+    }
 
     if (file_bytes < 6 || std::memcmp(buffer, "GIF87a", 6) != 0) return "not a GIF file (GIF87a)";
     if (file_bytes < 13 || buffer[12] != 0) return "corrupt GIF file (bad screen descriptor)";
@@ -496,6 +487,7 @@ uint8_t *gif_load(const char *path, uint8_t *palette, int32_t *width, int32_t *h
     gif_pass = gif_row = gif_column = 0;
     previous_code = first_pixel = 0;
     std::memset(code_table, 0, sizeof code_table);
+    std::memset(prefix_table, 0, sizeof prefix_table);
     std::memset(suffix_table, 0, sizeof suffix_table);
 
     const char *failure = decode_file(path, palette, width, height, verbose);

@@ -6,7 +6,8 @@
 // with long LZW strings), all in a private temporary folder. Each decoder reads the file from
 // disk in every round. Before timing, all decoders are checked to give the same indices (stb
 // through the palette), and each one's peak heap for one decode is measured. The rounds
-// interleave the decoders; the table gives the median megapixels per second.
+// interleave the decoders; the table gives the median megapixels per second. The allocator's
+// reuse of freed blocks is fixed for the whole run (see main), the same for every decoder.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -294,11 +295,29 @@ extern "C" void free(void *p) {
 
 int main(int argc, char **argv) {
     int rounds = 15;
-    if (argc == 3 && std::strcmp(argv[1], "--rounds") == 0)
-        rounds = std::max(1, std::atoi(argv[2]));
-    else if (argc != 1) {
-        std::fprintf(stderr, "usage: bench-gif [--rounds N]\n");
-        return 2;
+    bool fresh = false;
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+            rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--fresh") == 0) {
+            fresh = true;
+        } else {
+            std::fprintf(stderr, "usage: bench-gif [--rounds N] [--fresh]\n");
+            return 2;
+        }
+    }
+    // The C library's allocator otherwise moves its thresholds as blocks are freed, so whether
+    // a decoder's large blocks arrive as fresh pages (each first touch a page fault) would
+    // depend on what the decoders before it freed. Fixed for all of them: by default every
+    // block is reused from a heap that is never trimmed (a program decoding picture after
+    // picture); with --fresh every block of 128 kB or more is mapped anew and returned when
+    // freed (a program's one decode).
+    if (fresh) {
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    } else {
+        mallopt(M_MMAP_THRESHOLD, 1 << 30);
+        mallopt(M_TRIM_THRESHOLD, INT32_MAX);
+        mallopt(M_MMAP_MAX, 0);
     }
     char dir_template[] = "/tmp/bench-gif-XXXXXX";
     const char *dir_name = mkdtemp(dir_template);
@@ -372,7 +391,8 @@ int main(int argc, char **argv) {
         for (Decoder d : decoders) rate[p.name][d] = median(mps[d]);
     }
 
-    std::printf("\nmegapixels per second, medians of %d rounds (gif_load / the other):\n", rounds);
+    std::printf("\nmegapixels per second, medians of %d rounds (gif_load / the other), %s:\n",
+                rounds, fresh ? "fresh pages for every large block" : "blocks reused");
     std::printf("  %-24s %9s", "file", "gif_load");
     for (size_t k = 1; k < decoders.size(); k++) std::printf(" %18s", decoder_names[decoders[k]]);
     std::printf("\n");

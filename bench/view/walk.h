@@ -13,8 +13,8 @@ struct BenchPose {
 constexpr int BENCH_WALK_POSES = 1200;
 
 // With the layer open: the screen, the world and its walls, double buffering, and a walk of
-// BENCH_WALK_POSES poses that steers through the maze by the play loop's own rules (the pointer
-// sweeps left and right while walking mostly forward).
+// BENCH_WALK_POSES poses that steers through the maze by the play loop's own rules and turns
+// away from walls, so that it keeps moving and faces every heading (all 8 wall lists).
 std::vector<BenchPose> bench_walk();
 // A picture of a x b texels in a fixed pattern of colours 1..253.
 std::vector<uint8_t> bench_pattern(int32_t a, int32_t b);

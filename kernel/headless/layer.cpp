@@ -131,12 +131,16 @@ int layer_next_message(WindowMessage *m) {
     return 0;
 }
 
-// The paint: the show page in screen order, top row first whatever the row order.
+// The paint: the show page in screen order, top row first whatever the row order. Rows stored
+// top-down are already in that order: one copy of the whole page.
 static void paint() {
     const FarPtr page = pages[show_index];
-    for (nint y = 0; y < SCREEN_H; y++)
-        std::memcpy(headless_frame + int32_t(y) * SCREEN_W, host_address(page + row_offset(y)),
-                    SCREEN_W);
+    if (row_order == -1)
+        std::memcpy(headless_frame, host_address(page), size_t(PAGE_BYTES));
+    else
+        for (nint y = 0; y < SCREEN_H; y++)
+            std::memcpy(headless_frame + int32_t(y) * SCREEN_W, host_address(page + row_offset(y)),
+                        SCREEN_W);
     headless_frames += 1;
     if (headless_frame_sink != nullptr) headless_frame_sink(drain_presentation, headless_frame);
 }
