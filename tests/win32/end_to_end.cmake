@@ -14,3 +14,15 @@ foreach(case walk close truecolour)
     set_tests_properties(win32_end_to_end_${case} PROPERTIES
                          FIXTURES_REQUIRED "wine;reference_${headless_preset}")
 endforeach()
+
+# The release zip, once per suite in the 320x200 tree: tools/make-dist builds every Windows
+# configuration's program (the ones already built cost only a check), the layout is checked
+# against the configuration list, and this tree's program runs from its unzipped folder. After
+# the reference runner, which builds the same headless tree's default picture.
+if(MAZEWALK_SCREEN_W EQUAL 320 AND MAZEWALK_PALETTIZED_ZOOM EQUAL 1)
+    mazewalk_wine_test(win32_dist
+        sh -c "tools/make-dist '${CMAKE_BINARY_DIR}/dist-test/mazewalk-windows.zip' >/dev/null && tests/win32/dist_check.sh '${CMAKE_BINARY_DIR}/dist-test/mazewalk-windows.zip' '${MAZEWALK_WINE_TEMPLATE}' . ${MAZEWALK_CONFIG}")
+    set_tests_properties(win32_dist PROPERTIES
+                         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                         FIXTURES_REQUIRED "wine;reference_${headless_preset}" TIMEOUT 900)
+endif()

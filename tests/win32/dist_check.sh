@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# dist_check.sh -- the release zip as a user gets it: its layout against the Windows
+# configurations of config/configurations.cmake, then programs run from the unzipped folders.
+#
+# Usage: dist_check.sh ZIP TEMPLATE SOURCE_DIR [NAME ...]
+#   ZIP       the zip tools/make-dist wrote; TEMPLATE the Wine template (harness.sh)
+#   NAME      the folders whose program is run (default: every folder)
+# Each program runs from its own folder in an Xvfb and a Wine prefix of its own: its window
+# must appear with its title, class and client size, and closing it must end the program with
+# exit status 0. Palette builds run on an 8-bit display, the plain-GDI build on a 24-bit one.
+set -euo pipefail
+harness_lib="$(dirname "$(realpath "$0")")/../support/wine/harness.sh"
+source "$harness_lib"
+harness_name=dist_check
+
+zip=$(realpath "$1") template=$(realpath -m "$2") source=$(realpath "$3")
+shift 3
+[ -f "$zip" ] || harness_fail "no zip at $zip"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/mazewalk-dist.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+python3 -m zipfile -e "$zip" "$work/dist" || harness_fail "could not unzip $zip"
+
+# name W H zoom pages of every Windows configuration.
+mapfile -t configurations < <(awk '/^mazewalk_configuration\(/ && $9 ~ /^mingw-i686\)/ {
+    sub(/^mazewalk_configuration\(/, ""); print $1, $3, $4, $5, $8 }' \
+    "$source/config/configurations.cmake")
+[ ${#configurations[@]} -gt 0 ] || harness_fail "no Windows configuration in the list"
+
+# --- the layout: exactly one folder per configuration, each with exactly its files ------------
+expected_folders=$(for line in "${configurations[@]}"; do echo "${line%% *}"; done | sort)
+found_folders=$(cd "$work/dist" && find . -mindepth 1 -maxdepth 1 -printf '%P\n' | sort)
+[ "$found_folders" = "$expected_folders" ] ||
+    harness_fail "the zip holds [$(echo $found_folders)], not [$(echo $expected_folders)]"
+
+declare -A size_of pages_of
+for line in "${configurations[@]}"; do
+    read -r name W H zoom pages <<<"$line"
+    dir=$work/dist/$name
+    files="README.txt mazewalk.exe"
+    [ "$pages" = gdi ] || files="README.txt image.mur mazewalk.exe"
+    found=$(cd "$dir" && find . -mindepth 1 -printf '%P\n' | sort | tr '\n' ' ')
+    [ "$found" = "$files " ] || harness_fail "$name holds [${found% }], not [$files]"
+    [ "$(head -c 2 "$dir/mazewalk.exe")" = MZ ] || harness_fail "$name/mazewalk.exe is no program"
+    grep -q $'\r$' "$dir/README.txt" || harness_fail "$name/README.txt lacks Windows line ends"
+    grep -q "Maze Walk ($name)" "$dir/README.txt" || harness_fail "$name/README.txt names no build"
+    if [ "$pages" != gdi ]; then
+        grep -q '"Reduced color mode"' "$dir/README.txt" &&
+            grep -q '"8-bit (256)"' "$dir/README.txt" ||
+            harness_fail "$name/README.txt does not give the 256-colour setting"
+        # A raw picture: big-endian width and height, a 768-byte palette, the pixels.
+        python3 - "$dir/image.mur" <<'PY' || harness_fail "$name/image.mur is no raw picture"
+import sys
+data = open(sys.argv[1], "rb").read()
+w, h = int.from_bytes(data[0:2], "big"), int.from_bytes(data[2:4], "big")
+sys.exit(0 if w and h and len(data) == 4 + 768 + w * h else 1)
+PY
+    fi
+    if [ "$zoom" = 1 ] || [ "$pages" = gdi ]; then size_of[$name]="$W x $H"; else
+        size_of[$name]="$((W * zoom)) x $((H * zoom))"
+    fi
+    pages_of[$name]=$pages
+done
+harness_say "the zip holds a folder for each of: $(echo $expected_folders)"
+
+# --- each program on its own ----------------------------------------------------------------
+[ $# -gt 0 ] || set -- $expected_folders
+for name in "$@"; do
+    [ -n "${pages_of[$name]:-}" ] || harness_fail "no folder $name in the zip"
+    if [ "${pages_of[$name]}" = gdi ]; then
+        depth=24 cls=OutputWClass title="Nom fenêtre"
+    else
+        depth=8 cls=MazeWalkWClass title="Maze Walk"
+    fi
+    # A session of its own, in a subshell whose exit runs the harness's clean-up.
+    (
+        harness_name="dist_check $name"
+        harness_begin "$template"
+        harness_xvfb "$depth"
+        harness_prefix "$depth"
+        harness_launch "$work/dist/$name" mazewalk.exe
+        harness_window "$cls" "$title"
+        [ "$hw_w x $hw_h" = "${size_of[$name]}" ] ||
+            harness_fail "client area ${hw_w}x$hw_h, not ${size_of[$name]// /}"
+        harness_probe close "$cls" "$title" >/dev/null || harness_fail "could not close"
+        harness_wait_exit 10
+        [ "$harness_status" = 0 ] ||
+            { harness_program_log; harness_fail "closing it gave exit status $harness_status"; }
+        harness_say "window \"$title\" of class $cls, client ${hw_w}x$hw_h; closed, exit status 0"
+    )
+done
