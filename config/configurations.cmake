@@ -15,3 +15,6 @@ mazewalk_configuration(headless-asan headless 320 200 1 asan int32 memory native
 mazewalk_configuration(headless-win16 headless 320 200 1 OFF  int16 memory native)
 mazewalk_configuration(sdl           sdl      320 200 1 OFF  int32 memory native)
 mazewalk_configuration(sdl-640       sdl      640 400 1 OFF  int32 memory native)
+mazewalk_configuration(win32-wing       win32    320 200 1 OFF  int32 memory mingw-i686)
+mazewalk_configuration(win32-wing-640   win32    640 400 1 OFF  int32 memory mingw-i686)
+mazewalk_configuration(win32-wing-zoom2 win32    320 200 2 OFF  int32 memory mingw-i686)

@@ -1,0 +1,31 @@
+// main.cpp -- the program's entry: start-up steps, the demo, and where the shut-down returns
+#include "demo/demo.h"
+#include "image/image.h"
+#include "kernel/win32/win32.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show) {
+    program_instance = instance;
+    load_cursors(instance);
+    if (!previous && !register_class(instance)) {
+        SetCursor(arrow_cursor);
+        return 0;
+    }
+    if (!display_init(instance, show)) {
+        SetCursor(arrow_cursor);
+        return 0;
+    }
+    try {
+        // Without page memory there is nothing to run on: the window is closed again, which
+        // returns here through the shut-down like any other ending.
+        if (!create_pages()) close_window();
+        copy_command_line(command_line_copy, command_line);
+        const int32_t argc = split_command_line(argument_vector, command_line_copy);
+        demo_main(int(argc), argument_vector);
+        close_window(); // the demo closes the window itself; this covers a plain return
+    } catch (const WindowDestroyedExit &) {
+        // The window is gone and everything it held released; no demo or kernel code runs.
+    }
+    mem_free(&picture_pixels);
+    gif_free_buffers();
+    return 0;
+}

@@ -1,0 +1,42 @@
+// platform.h -- the platform calls of the Windows backend, and nothing else of the platform
+//
+// Every file of kernel/win32/ includes this in place of the system headers. The calls it makes
+// are the ones listed below; a 16-bit build supplies the same names (with the same meanings)
+// from its own header, so the backend's files compile unchanged over it. Calls that only a
+// 32-bit host has are wrapped here (platform_*) and the DIB sections are used only by the
+// drawing-surface layer (wing.cpp).
+//
+// USER:   RegisterClassA, CreateWindowExA, DestroyWindow, ShowWindow, UpdateWindow,
+//         SetWindowPos, GetClientRect, GetWindowLongA, DefWindowProcA, PeekMessageA,
+//         GetMessageA, TranslateMessage, DispatchMessageA, PostQuitMessage, BeginPaint,
+//         EndPaint, InvalidateRect, RedrawWindow, GetDC, ReleaseDC, LoadCursorA, LoadIconA,
+//         SetCursor, MessageBoxA, GetSystemMetrics, GetSysColor, SetSysColors
+// GDI:    GetDeviceCaps, GetStockObject, SelectObject, DeleteObject, DeleteDC, CreatePalette,
+//         SelectPalette, RealizePalette, AnimatePalette, UnrealizeObject, GetPaletteEntries,
+//         GetSystemPaletteEntries, GetSystemPaletteUse, SetSystemPaletteUse
+// KERNEL: GetTickCount, GetModuleHandleA, LoadLibraryA, GetProcAddress
+// WINMM:  waveOutOpen, waveOutWrite, waveOutPrepareHeader, waveOutReset, waveOutClose,
+//         waveOutGetID, waveOutSetVolume, mmioOpenA, mmioSeek, mmioRead, mmioWrite, mmioClose
+// 32-bit only, behind wing.cpp: CreateCompatibleDC, CreateDIBSection, SetDIBColorTable,
+//         BitBlt, StretchBlt, SetStretchBltMode, GdiFlush
+#pragma once
+
+#ifndef _WIN32
+#error "kernel/win32 is the 32-bit Windows backend; a 16-bit build supplies its own platform header"
+#endif
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <mmsystem.h>
+
+// The outer window size whose client area is exactly width x height for a window of `style`
+// and `ex_style` without a menu. Fills *w and *h; returns 0 when the system cannot say.
+int platform_outer_size(DWORD style, DWORD ex_style, int width, int height, int *w, int *h);
+
+// Waits for the desktop compositor's next frame where one runs; returns at once elsewhere
+// (no compositor, or a system without one). Looked up at run time, so the program starts on
+// systems that lack it.
+void platform_wait_for_compositor();

@@ -1,0 +1,45 @@
+// shut_down.cpp -- the window's destruction, close_window and the way back to the entry point
+//
+// The releases run inside WM_DESTROY, where the system delivers the destruction. The jump back
+// to WinMain is a C++ exception, and it is thrown only from the backend's own code once the
+// system call that destroyed the window (DispatchMessageA, DestroyWindow) has returned: no
+// exception ever unwinds through the system's frames.
+#include "kernel/layer.h"
+#include "kernel/win32/win32.h"
+
+int window_destroyed = 0;
+
+void shut_down() {
+    sound_shut_down();
+    free_pages();
+    if (palettized && logical_palette) DeleteObject(logical_palette);
+    logical_palette = nullptr;
+    PostQuitMessage(0);
+    SetCursor(arrow_cursor);
+    // Paint messages met here find no pages and copy nothing.
+    MSG m;
+    while (GetMessageA(&m, nullptr, 0, 0) > 0) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    cursor_free();
+    window_destroyed = 1;
+}
+
+void leave_if_destroyed() {
+    if (window_destroyed) throw WindowDestroyedExit{};
+}
+
+void close_window() {
+    if (!window_destroyed && window) DestroyWindow(window);
+    leave_if_destroyed();
+    // DestroyWindow failed: the window lives on, so wait for the quit that its end posts.
+    MSG m;
+    while (GetMessageA(&m, nullptr, 0, 0) > 0) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+        leave_if_destroyed();
+    }
+    window_destroyed = 1;
+    throw WindowDestroyedExit{};
+}

@@ -1,0 +1,118 @@
+// win32.h -- the Windows presentation backend: the window, the page bitmaps, the palette
+// machinery and the steps of start-up and shut-down
+//
+// Declared here so that the backend's files share them and the tests under Wine can drive
+// each step; the application never includes it.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/kernel.h"
+#include "kernel/win32/platform.h"
+#include "kernel/win32/wing.h"
+
+// ---------------------------------------------------------------------------------------------
+// Window and start-up (window.cpp)
+// ---------------------------------------------------------------------------------------------
+
+extern HWND window;               // the one window; null before display_init and after it ends
+extern HCURSOR blank_cursor;      // resource 100: shows nothing
+extern HCURSOR arrow_cursor;      // the system arrow
+extern HINSTANCE program_instance;
+
+constexpr int32_t BLANK_CURSOR_ID = 100;
+extern const char window_class_name[]; // "MazeWalkWClass"
+extern const char window_title[];      // "Maze Walk"
+constexpr DWORD WINDOW_STYLE = WS_SYSMENU;
+
+// Where the window goes and how big it is, outside its frame.
+struct WindowPlace {
+    int x, y, w, h;
+};
+// The outer size whose client area is exactly zoom*SCREEN_W by zoom*SCREEN_H for `style`
+// (the style the system gives the window), centred on a screen of screen_w x screen_h.
+WindowPlace window_place(int32_t zoom_factor, DWORD style, int screen_w, int screen_h);
+
+void load_cursors(HINSTANCE instance);
+ATOM register_class(HINSTANCE instance);
+// The display test and the window: 1 when the window is up, 0 when the program must end.
+int display_init(HINSTANCE instance, int show);
+LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+
+// A display answers NUMCOLORS with its static colours (20 as a rule); some answer -1 or 1 on a
+// palette display, which then counts as the usual 20.
+int32_t static_colour_count(int32_t numcolors);
+
+// ---------------------------------------------------------------------------------------------
+// Pages and presentation (pages.cpp)
+// ---------------------------------------------------------------------------------------------
+
+extern HDC wing_dc;                  // holds the draw page's bitmap outside paints
+extern HBITMAP page_bitmaps[2];
+extern HBITMAP initial_bitmap;       // what wing_dc held before the first page bitmap
+extern WinGBitmapInfo page_format;   // the recommended format, then the pages' own
+
+// The drawing context, both page bitmaps and the wave probe. Returns 1, or 0 after a message
+// box naming what could not be created (the program then ends with exit code 0).
+int create_pages();
+// Releases what create_pages made (the initial bitmap selected back first); safe to call when
+// it made nothing or only part.
+void free_pages();
+// Copies the show page into the paint context at the window's zoom.
+void paint_show_page(HDC paint_dc);
+
+// ---------------------------------------------------------------------------------------------
+// Palette machinery (palette.cpp)
+// ---------------------------------------------------------------------------------------------
+
+extern HPALETTE logical_palette;           // the window's identity palette, or null
+extern COLORREF saved_system_colours[19];  // taken at each take-over of the static colours
+extern const int system_colour_elements[19];
+extern const COLORREF system_colour_replacements[19];
+
+void flush_system_palette();
+// n colours (blue, green, red, reserved) laid out so that entry i lands on system entry i.
+HPALETTE create_identity_palette(const RGBQUAD *colours, int32_t n);
+void create_logical_palette();
+void sync_colour_tables();
+void use_system_colours();
+void switch_static_colours(int active);
+// The window procedure's palette messages; each returns the message's result.
+LRESULT realise_palette(HWND hwnd);         // WM_QUERYNEWPALETTE, WM_PALETTECHANGED
+LRESULT activate_palette(HWND hwnd, int active); // WM_ACTIVATEAPP
+
+// ---------------------------------------------------------------------------------------------
+// Command line (command_line.cpp)
+// ---------------------------------------------------------------------------------------------
+
+constexpr int32_t COMMAND_LINE_BUFFER = 1024; // characters kept, the terminator included
+constexpr int32_t ARGUMENT_SLOTS = 20;        // entry 0 and at most 19 words
+
+extern char command_line_copy[COMMAND_LINE_BUFFER];
+extern char *argument_vector[ARGUMENT_SLOTS];
+
+// Copies `text` into `copy` (COMMAND_LINE_BUFFER bytes), cut to fit.
+void copy_command_line(char *copy, const char *text);
+// Splits `text` at spaces into `vector` (ARGUMENT_SLOTS entries): entry 0 is an empty string,
+// then one per word. Returns the count, at most ARGUMENT_SLOTS: words beyond the vector's room
+// are dropped, and a line with that many words still counts as more than one word.
+int32_t split_command_line(char **vector, char *text);
+
+// ---------------------------------------------------------------------------------------------
+// Shut-down (shut_down.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// Set by the window's destruction once every release has run. From then on no kernel or demo
+// code may run: the backend's own code checks it whenever a system call that can destroy the
+// window returns, and leaves for the entry point.
+extern int window_destroyed;
+
+// What the entry point catches. Thrown only from the backend's own code, after the system
+// call that destroyed the window has returned, so it never crosses the system's frames.
+struct WindowDestroyedExit {};
+
+// WM_DESTROY: sound off, pages and palette released, the quit message pumped, the cursor
+// sprites freed; then window_destroyed = 1. Returns to the window procedure.
+void shut_down();
+// Leaves for the entry point when the window has been destroyed; otherwise returns.
+void leave_if_destroyed();

@@ -1,0 +1,99 @@
+// win32_fixture.cpp -- the backend's start and end for the tests, and a readable paint
+#include "win32_fixture.h"
+
+#include "kernel/page_memory.h"
+
+static ATOM class_atom;
+
+int backend_start(bool with_kernel) {
+    window_destroyed = 0;
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (!class_atom) {
+        load_cursors(instance);
+        class_atom = register_class(instance);
+        if (!class_atom) return 0;
+    }
+    draw_index = 0;
+    show_index = 1;
+    page_mode = PAGE_DOUBLE;
+    if (!display_init(instance, SW_SHOWNORMAL)) return 0;
+    if (!create_pages()) return 0;
+    if (with_kernel) screen_init();
+    return 1;
+}
+
+int backend_end() {
+    int came_back = 0;
+    try {
+        close_window();
+    } catch (const WindowDestroyedExit &) {
+        came_back = 1;
+    }
+    window = nullptr;
+    return came_back;
+}
+
+PaintCopy paint_copy(int width, int height) {
+    static HDC dc;
+    static HBITMAP surface;
+    static PaintCopy copy;
+    if (surface) DeleteObject(surface);
+    if (!dc) dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void *bits = nullptr;
+    surface = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    SelectObject(dc, surface);
+    paint_show_page(dc);
+    GdiFlush();
+    copy.width = width;
+    copy.height = height;
+    copy.pixels = static_cast<uint32_t *>(bits);
+    return copy;
+}
+
+struct BoxAnswerer::State {
+    std::string caption;
+    std::string text;
+    HANDLE thread = nullptr;
+    volatile LONG done = 0;
+};
+
+static DWORD WINAPI answer_box(void *p) {
+    BoxAnswerer::State *s = static_cast<BoxAnswerer::State *>(p);
+    for (int i = 0; i < 250 && !s->done; i++) {
+        HWND box = FindWindowA("#32770", s->caption.c_str()); // the dialog class
+        if (box && IsWindowVisible(box)) {
+            char text[256] = "";
+            // A message box's text is the static control numbered 0xFFFF.
+            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+            s->text = text;
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            break;
+        }
+        Sleep(20);
+    }
+    InterlockedExchange(&s->done, 1);
+    return 0;
+}
+
+BoxAnswerer::BoxAnswerer(const char *caption) : state(new State) {
+    state->caption = caption;
+    state->thread = CreateThread(nullptr, 0, answer_box, state, 0, nullptr);
+}
+
+BoxAnswerer::~BoxAnswerer() {
+    InterlockedExchange(&state->done, 1);
+    WaitForSingleObject(state->thread, INFINITE);
+    CloseHandle(state->thread);
+    delete state;
+}
+
+std::string BoxAnswerer::text() {
+    WaitForSingleObject(state->thread, 6000);
+    return state->text;
+}
