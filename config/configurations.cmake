@@ -18,3 +18,5 @@ mazewalk_configuration(sdl-640       sdl      640 400 1 OFF  int32 memory native
 mazewalk_configuration(win32-wing       win32    320 200 1 OFF  int32 memory mingw-i686)
 mazewalk_configuration(win32-wing-640   win32    640 400 1 OFF  int32 memory mingw-i686)
 mazewalk_configuration(win32-wing-zoom2 win32    320 200 2 OFF  int32 memory mingw-i686)
+mazewalk_configuration(win16-wing-zoom2 win16 320 200 2 OFF  int16 memory mingw-i686)
+mazewalk_configuration(win16-wing       win16 320 200 1 OFF  int16 memory mingw-i686)
