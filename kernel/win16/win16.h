@@ -84,6 +84,9 @@ typedef Handle16 HANDLE, HWND, HDC, HINSTANCE, HMODULE, HCURSOR, HICON, HBRUSH, 
 
 typedef LRESULT(CALLBACK *WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 
+// The platform's records are packed to 2 bytes: a 32-bit field after a 16-bit one is not
+// padded.
+#pragma pack(push, 2)
 struct POINT {
     INT x, y;
 };
@@ -170,6 +173,8 @@ struct WAVEHDR {
     WAVEHDR *lpNext;
     DWORD reserved;
 };
+
+#pragma pack(pop)
 
 // Catch and Throw: the context a Catch records and a Throw returns to.
 struct CATCHBUF {

@@ -3,8 +3,8 @@
 
 #include <cstddef>
 
-#include "kernel/headless/headless.h"
 #include "kernel/page_memory.h"
+#include "open_pages.h"
 
 // Four 16-bit fields; one 16-bit key code; three 16-bit fields and a selector:offset address.
 static_assert(sizeof(nint) == 2);
@@ -22,8 +22,7 @@ WindowMessage message(uint32_t number, uint32_t wparam, uint32_t lparam, uint32_
 class Win16Input : public ::testing::Test {
 protected:
     void SetUp() override {
-        HeadlessOptions options;
-        headless_open(options);
+        open_pages(-1);
         zoom = 1;
         flush_input();
     }
