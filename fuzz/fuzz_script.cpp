@@ -1,19 +1,22 @@
 // fuzz_script.cpp -- libFuzzer target: the headless runner's script parser on arbitrary bytes
 //
 // Any input either parses or is refused with a message. A parsed script is checked for what
-// the runner relies on: batches in order and in range, and the window's closing last, once.
+// the runner relies on: batches in order and in range, the window's closing last, once, the
+// buttons held within BUTTON_LEFT | BUTTON_RIGHT, and notes the runner can use.
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "kernel/kernel.h"
 #include "tools/headless/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char *>(data), size));
     std::vector<Posting> postings;
     std::string error;
-    if (!parse_script(in, "fuzz", &postings, &error)) {
+    ScriptNotes notes;
+    if (!parse_script(in, "fuzz", &postings, &error, &notes)) {
         if (error.empty()) __builtin_trap(); // a refusal always says why
         return 0;
     }
@@ -23,7 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const Posting &p = postings[i];
         if (p.batch < batch || p.batch > SCRIPT_BATCHES_MAX) __builtin_trap();
         if (p.close && i + 1 != postings.size()) __builtin_trap();
+        if (!p.close && p.number != MSG_KEYDOWN && p.number != MSG_KEYUP &&
+            (p.wparam & ~uint32_t(BUTTON_LEFT | BUTTON_RIGHT)) != 0)
+            __builtin_trap();
         batch = p.batch;
     }
+    if (notes.zoom != 0 && notes.zoom != 1 && notes.zoom != 2) __builtin_trap();
+    if (notes.row_order != 0 && notes.row_order != -1 && notes.row_order != 1) __builtin_trap();
+    if (notes.has_picture && notes.picture.empty()) __builtin_trap();
     return 0;
 }

@@ -1,4 +1,5 @@
-// main.cpp -- the program's entry: opens the window, runs the demo, frees the picture
+// main.cpp -- the program's entry: takes the options, opens the window, runs the demo, frees
+// the picture
 #define SDL_MAIN_HANDLED // the program has its own main on every platform
 
 #include "demo/demo.h"
@@ -7,9 +8,14 @@
 
 int main(int argc, char **argv) {
     SDL_SetMainReady();
+    int first = 1;
+    const int status = sdl_take_options(argc, argv, &first);
+    if (status >= 0) return status;
     if (!sdl_open()) return 1;
     // The demo's argument 0 is empty; the words follow as the shell split them.
     static char no_name[] = "";
+    argv += first - 1;
+    argc -= first - 1;
     argv[0] = no_name;
     int code = 0;
     try {

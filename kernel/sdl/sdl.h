@@ -98,6 +98,9 @@ struct SdlShutDown {};
 // Sound (sound.cpp)
 // ---------------------------------------------------------------------------------------------
 
+// Silences the sound library's own start-up lines on stderr; called before audio starts.
+void sdl_quiet_audio();
+
 // The open audio device, 0 while none is open. Its queue holds the one sound playing.
 extern SDL_AudioDeviceID sdl_audio_device;
 // The volume layer_sound_volume set last (0xFFFF at start): samples are scaled by its low word
@@ -105,3 +108,32 @@ extern SDL_AudioDeviceID sdl_audio_device;
 extern uint32_t sdl_sound_volume;
 // Unsigned 8-bit samples at a volume: out = 128 + (sample - 128) * (volume & 0xFFFF) / 65535.
 void sdl_volume_samples(const uint8_t *samples, uint8_t *out, uint32_t length, uint32_t volume);
+
+// ---------------------------------------------------------------------------------------------
+// Recording (record.cpp) and the command line (options.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// 1 while a recording is being written. The drain then delivers messages only in the drains of
+// presentations (after a repaint request), as the headless runner does; what arrives during
+// any other drain waits for the next presentation, so the recording replays exactly.
+extern int sdl_recording;
+
+// Creates the recording and writes its notes: the screen size, zoom 1, top-down rows and, when
+// the program was given one word, that word as the picture. Returns 1, or 0 after one line on
+// stderr when the file cannot be written.
+int sdl_record_open(const char *path, const char *picture);
+// Called for every message the drain of presentation `presentation` hands out (presentations
+// counted from 0, the one inside screen_init): writes its script line after the "frame" lines
+// that bring the file to that batch.
+void sdl_record_message(int32_t presentation, const WindowMessage *m);
+// Called at the end of each presentation's drain, `now` in milliseconds: at least a second
+// after the last flush, writes the batches finished so far and flushes the file.
+void sdl_record_drain_end(int32_t next_presentation, uint32_t now);
+// The window's destruction: writes the last batches and closes the file.
+void sdl_record_finish(int32_t next_presentation);
+
+// Takes the program's options (--help, --record FILE, --) and leaves in *first the index of the
+// first word of the demo's command line. Returns -1 to go on, or the exit status: 0 after the
+// usage for --help, 2 after one line for an unknown option, 1 when the recording cannot be
+// written.
+int sdl_take_options(int argc, char **argv, int *first);

@@ -18,6 +18,11 @@ static int repaint_requested;  // set by layer_request_repaint and by exposure; 
 static int draining;           // a drain is under way: events were pumped at its start
 static SdlLayout input_layout; // the screen's place in window coordinates, for the pointer
 static uint32_t buttons_held;  // MK_ flags, kept across events for the button messages
+// Presentations (repaint requests followed by a drain) so far, and the one the current drain
+// belongs to (-1 for a drain outside a presentation).
+static int32_t presentations;
+static int32_t presentation_requested;
+static int32_t drain_presentation = -1;
 
 // Presentation waits for the vertical refresh when the renderer does; otherwise, or when its
 // presents turn out not to wait, they are paced to the display's refresh rate by the clock.
@@ -149,6 +154,7 @@ int sdl_open() {
         return 0;
     }
     // Without audio the program still runs; the sound calls then report an error.
+    sdl_quiet_audio();
     SDL_InitSubSystem(SDL_INIT_AUDIO);
 
     SDL_Rect usable;
@@ -200,6 +206,7 @@ int sdl_open() {
 }
 
 [[noreturn]] static void shut_down() {
+    sdl_record_finish(presentations);
     sound_shut_down();
 
     SDL_FreeFormat(texture_format);
@@ -223,12 +230,14 @@ void close_window() {
 
 void layer_request_repaint() {
     repaint_requested = 1;
+    presentation_requested = 1;
 }
 
 // The window is painted only inside a drain, where the renderer's pacing applies; the next
-// drain paints the show page first.
+// drain paints the show page first, and is a presentation, as in the headless runner.
 void layer_repaint_now() {
     repaint_requested = 1;
+    presentation_requested = 1;
 }
 
 // Pages are plain memory; nothing is selected anywhere.
@@ -240,6 +249,10 @@ void layer_hide_pointer() {
 
 int layer_next_message(WindowMessage *m) {
     if (!draining) {
+        drain_presentation = presentation_requested ? presentations++ : -1;
+        presentation_requested = 0;
+        // While recording, only a presentation's drain delivers, as in the headless runner.
+        if (sdl_recording && drain_presentation < 0) return 0;
         // The drain takes what is pending now; events arriving meanwhile wait for the next one.
         draining = 1;
         SDL_PumpEvents();
@@ -253,7 +266,10 @@ int layer_next_message(WindowMessage *m) {
             repaint_requested = 1;
             continue;
         }
-        if (sdl_event_to_message(&e, &input_layout, &buttons_held, m)) return 1;
+        if (sdl_event_to_message(&e, &input_layout, &buttons_held, m)) {
+            sdl_record_message(drain_presentation, m);
+            return 1;
+        }
     }
     // A requested repaint is the drain's last message.
     if (repaint_requested) {
@@ -262,6 +278,7 @@ int layer_next_message(WindowMessage *m) {
         return 1;
     }
     draining = 0;
+    if (drain_presentation >= 0) sdl_record_drain_end(presentations, SDL_GetTicks());
     return 0;
 }
 

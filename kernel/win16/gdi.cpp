@@ -37,9 +37,8 @@ HPALETTE CreatePalette(const LOGPALETTE *p) {
 }
 
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL background) {
-    return handle16(system_call([&] {
-        return ::SelectPalette(host<::HDC>(dc), host<::HPALETTE>(palette), background);
-    }));
+    return handle16(system_call(
+        [&] { return ::SelectPalette(host<::HDC>(dc), host<::HPALETTE>(palette), background); }));
 }
 
 UINT RealizePalette(HDC dc) {

@@ -21,6 +21,7 @@
 #undef PeekMessage
 #undef GetMessage
 #undef DispatchMessage
+#undef PostMessage
 #undef LoadCursor
 #undef LoadIcon
 #undef MessageBox

@@ -29,14 +29,13 @@ MMRESULT waveOutClose(HWAVEOUT device) {
 }
 
 MMRESULT waveOutPrepareHeader(HWAVEOUT device, WAVEHDR *header, UINT) {
-    return MMRESULT(::waveOutPrepareHeader(host<::HWAVEOUT>(device),
-                                           reinterpret_cast<::WAVEHDR *>(header),
-                                           sizeof(::WAVEHDR)));
+    return MMRESULT(::waveOutPrepareHeader(
+        host<::HWAVEOUT>(device), reinterpret_cast<::WAVEHDR *>(header), sizeof(::WAVEHDR)));
 }
 
 MMRESULT waveOutWrite(HWAVEOUT device, WAVEHDR *header, UINT) {
-    return MMRESULT(::waveOutWrite(host<::HWAVEOUT>(device),
-                                   reinterpret_cast<::WAVEHDR *>(header), sizeof(::WAVEHDR)));
+    return MMRESULT(::waveOutWrite(host<::HWAVEOUT>(device), reinterpret_cast<::WAVEHDR *>(header),
+                                   sizeof(::WAVEHDR)));
 }
 
 MMRESULT waveOutReset(HWAVEOUT device) {

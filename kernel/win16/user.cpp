@@ -85,8 +85,8 @@ MSG to_host(const win16::MSG *m) {
     MSG h = {};
     h.hwnd = host<::HWND>(m->hwnd);
     h.message = m->message;
-    h.wParam = handle_wparam(m->message) ? WPARAM(host_of(win16::Handle16(m->wParam)))
-                                         : WPARAM(m->wParam);
+    h.wParam =
+        handle_wparam(m->message) ? WPARAM(host_of(win16::Handle16(m->wParam))) : WPARAM(m->wParam);
     h.lParam = m->lParam;
     h.time = m->time;
     h.pt = {m->pt.x, m->pt.y};
@@ -118,8 +118,8 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style
                     INT w, INT h, HWND parent, HANDLE menu, HINSTANCE instance, void *param) {
     return handle16(system_call([&] {
         return ::CreateWindowExA(ex_style, class_name, title, style, x, y, w, h,
-                               host<::HWND>(parent), host<::HMENU>(menu),
-                               host<::HINSTANCE>(instance), param);
+                                 host<::HWND>(parent), host<::HMENU>(menu),
+                                 host<::HINSTANCE>(instance), param);
     }));
 }
 
@@ -158,16 +158,16 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         if (d && handle16(d->hwnd) == hwnd && d->message == message && d->lparam == lparam &&
             wparam16(d->message, d->wparam) == wparam)
             return ::DefWindowProcA(d->hwnd, d->message, d->wparam, d->lparam);
-        const ::WPARAM w = handle_wparam(message) ? ::WPARAM(host_of(Handle16(wparam)))
-                                                  : ::WPARAM(wparam);
+        const ::WPARAM w =
+            handle_wparam(message) ? ::WPARAM(host_of(Handle16(wparam))) : ::WPARAM(wparam);
         return ::DefWindowProcA(host<::HWND>(hwnd), message, w, lparam);
     });
 }
 
 BOOL PeekMessage(MSG *m, HWND hwnd, UINT first, UINT last, UINT remove) {
     ::MSG h;
-    const BOOL got = BOOL(system_call(
-        [&] { return ::PeekMessageA(&h, host<::HWND>(hwnd), first, last, remove); }));
+    const BOOL got = BOOL(
+        system_call([&] { return ::PeekMessageA(&h, host<::HWND>(hwnd), first, last, remove); }));
     if (got) to16(h, m);
     return got;
 }
@@ -188,6 +188,12 @@ BOOL TranslateMessage(const MSG *m) {
 LONG DispatchMessage(const MSG *m) {
     const ::MSG h = to_host(m);
     return LONG(system_call([&] { return ::DispatchMessageA(&h); }));
+}
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    const ::WPARAM w =
+        handle_wparam(message) ? ::WPARAM(host_of(Handle16(wparam))) : ::WPARAM(wparam);
+    return BOOL(::PostMessageA(host<::HWND>(hwnd), message, w, lparam));
 }
 
 void PostQuitMessage(INT code) {
@@ -249,8 +255,8 @@ HCURSOR SetCursor(HCURSOR cursor) {
 }
 
 INT MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    return INT(system_call(
-        [&] { return ::MessageBoxA(host<::HWND>(owner), text, caption, type); }));
+    return INT(
+        system_call([&] { return ::MessageBoxA(host<::HWND>(owner), text, caption, type); }));
 }
 
 INT GetSystemMetrics(INT index) {

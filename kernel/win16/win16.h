@@ -9,7 +9,7 @@
 //
 // USER:     RegisterClass, CreateWindowEx, DestroyWindow, ShowWindow, UpdateWindow,
 //           SetWindowPos, GetClientRect, GetWindowLong, DefWindowProc, PeekMessage, GetMessage,
-//           TranslateMessage, DispatchMessage, PostQuitMessage, BeginPaint, EndPaint,
+//           TranslateMessage, DispatchMessage, PostMessage, PostQuitMessage, BeginPaint, EndPaint,
 //           InvalidateRect, RedrawWindow, GetDC, ReleaseDC, LoadCursor, LoadIcon, SetCursor,
 //           MessageBox, GetSystemMetrics, GetSysColor, SetSysColors, GetTickCount
 // GDI:      GetDeviceCaps, GetStockObject, SelectObject, DeleteObject, DeleteDC, CreatePalette,
@@ -72,8 +72,8 @@ struct Handle16 {
 };
 static_assert(sizeof(Handle16) == 2, "a handle is 16 bits");
 
-typedef Handle16 HANDLE, HWND, HDC, HINSTANCE, HMODULE, HCURSOR, HICON, HBRUSH, HGDIOBJ,
-    HBITMAP, HPALETTE, HGLOBAL, HWAVEOUT, HMMIO;
+typedef Handle16 HANDLE, HWND, HDC, HINSTANCE, HMODULE, HCURSOR, HICON, HBRUSH, HGDIOBJ, HBITMAP,
+    HPALETTE, HGLOBAL, HWAVEOUT, HMMIO;
 
 #define WINAPI __attribute__((stdcall))
 #define CALLBACK __attribute__((stdcall))
@@ -191,25 +191,23 @@ constexpr UINT CS_BYTEALIGNCLIENT = 0x1000;
 constexpr INT BLACK_BRUSH = 4;
 constexpr INT GWL_STYLE = -16;
 constexpr UINT SWP_NOZORDER = 0x0004, SWP_NOACTIVATE = 0x0010;
-constexpr INT SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CYCAPTION = 4, SM_CXBORDER = 5,
-              SM_CYBORDER = 6;
+constexpr INT SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CYCAPTION = 4, SM_CXBORDER = 5, SM_CYBORDER = 6;
 constexpr INT PLANES = 14, BITSPIXEL = 12, NUMCOLORS = 24, RASTERCAPS = 38;
 constexpr INT RC_PALETTE = 0x0100;
 constexpr UINT MB_OK = 0;
-constexpr UINT WM_CREATE = 0x0001, WM_DESTROY = 0x0002, WM_PAINT = 0x000F,
-               WM_ACTIVATEAPP = 0x001C, WM_QUERYNEWPALETTE = 0x030F,
-               WM_PALETTECHANGED = 0x0311;
+constexpr UINT WM_CREATE = 0x0001, WM_DESTROY = 0x0002, WM_PAINT = 0x000F, WM_ACTIVATEAPP = 0x001C,
+               WM_QUERYNEWPALETTE = 0x030F, WM_PALETTECHANGED = 0x0311;
 constexpr UINT RDW_INVALIDATE = 0x0001;
 constexpr UINT PM_REMOVE = 0x0001;
 constexpr BYTE PC_RESERVED = 0x01, PC_NOCOLLAPSE = 0x04;
 constexpr UINT SYSPAL_STATIC = 1, SYSPAL_NOSTATIC = 2;
 constexpr UINT GDI_ERROR = 0xFFFF;
 constexpr INT COLOR_SCROLLBAR = 0, COLOR_BACKGROUND = 1, COLOR_ACTIVECAPTION = 2,
-              COLOR_INACTIVECAPTION = 3, COLOR_MENU = 4, COLOR_WINDOW = 5,
-              COLOR_WINDOWFRAME = 6, COLOR_MENUTEXT = 7, COLOR_WINDOWTEXT = 8,
-              COLOR_CAPTIONTEXT = 9, COLOR_ACTIVEBORDER = 10, COLOR_INACTIVEBORDER = 11,
-              COLOR_APPWORKSPACE = 12, COLOR_HIGHLIGHT = 13, COLOR_HIGHLIGHTTEXT = 14,
-              COLOR_BTNFACE = 15, COLOR_BTNSHADOW = 16, COLOR_GRAYTEXT = 17, COLOR_BTNTEXT = 18;
+              COLOR_INACTIVECAPTION = 3, COLOR_MENU = 4, COLOR_WINDOW = 5, COLOR_WINDOWFRAME = 6,
+              COLOR_MENUTEXT = 7, COLOR_WINDOWTEXT = 8, COLOR_CAPTIONTEXT = 9,
+              COLOR_ACTIVEBORDER = 10, COLOR_INACTIVEBORDER = 11, COLOR_APPWORKSPACE = 12,
+              COLOR_HIGHLIGHT = 13, COLOR_HIGHLIGHTTEXT = 14, COLOR_BTNFACE = 15,
+              COLOR_BTNSHADOW = 16, COLOR_GRAYTEXT = 17, COLOR_BTNTEXT = 18;
 constexpr WORD WAVE_FORMAT_PCM = 1;
 constexpr UINT WAVE_MAPPER = 0xFFFF;
 constexpr DWORD CALLBACK_NULL = 0;
@@ -249,6 +247,7 @@ BOOL PeekMessage(MSG *m, HWND hwnd, UINT first, UINT last, UINT remove);
 BOOL GetMessage(MSG *m, HWND hwnd, UINT first, UINT last);
 BOOL TranslateMessage(const MSG *m);
 LONG DispatchMessage(const MSG *m);
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 void PostQuitMessage(INT code);
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT *ps);
 void EndPaint(HWND hwnd, const PAINTSTRUCT *ps);
@@ -290,6 +289,9 @@ inline BOOL GetMessageA(MSG *m, HWND hwnd, UINT first, UINT last) {
 }
 inline LONG DispatchMessageA(const MSG *m) {
     return DispatchMessage(m);
+}
+inline BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    return PostMessage(hwnd, message, wparam, lparam);
 }
 inline HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
     return LoadCursor(instance, name);
@@ -341,7 +343,7 @@ HGLOBAL GlobalFree(HGLOBAL block);
 // v) makes that Catch give v (not 0) again, in the same frame. Like setjmp it must be called
 // where the frame that holds it is still live when Throw comes, so it is a macro over the
 // compiler's own jump.
-#define Catch(buf)                                                                              \
+#define Catch(buf)                                                                                 \
     (__builtin_setjmp((buf).jump) ? ::win16::catch_value(&(buf)) : ::win16::catch_armed(&(buf)))
 INT catch_armed(CATCHBUF *buf);
 INT catch_value(CATCHBUF *buf);
@@ -390,11 +392,11 @@ using namespace win16;
 // The host's own entry point has the name WinMain, so the program's is linked as WinMain16.
 #define WinMain WinMain16
 #endif
-int WINAPI WinMain16(win16::HINSTANCE instance, win16::HINSTANCE previous, win16::LPSTR command_line,
-                     win16::INT show);
+int WINAPI WinMain16(win16::HINSTANCE instance, win16::HINSTANCE previous,
+                     win16::LPSTR command_line, win16::INT show);
 
 // The 32-bit-only calls of the shared backend (kernel/win32/platform.cpp, built over the host's
 // headers: these prototypes are the same on both sides).
-int platform_outer_size(unsigned long style, unsigned long ex_style, int width, int height,
-                        int *w, int *h);
+int platform_outer_size(unsigned long style, unsigned long ex_style, int width, int height, int *w,
+                        int *h);
 void platform_wait_for_compositor();

@@ -70,15 +70,14 @@ win16::HBITMAP WinGCreateBitmap(win16::HDC wing_dc, const WinGBitmapInfo *info, 
 win16::UINT WinGSetDIBColorTable(win16::HDC wing_dc, win16::UINT first, win16::UINT count,
                                  const win16::RGBQUAD *colours) {
     static auto call = bound<decltype(&wing_export_1006)>(1006);
-    return win16::UINT(call(host<::HDC>(wing_dc), first, count,
-                            reinterpret_cast<const ::RGBQUAD *>(colours)));
+    return win16::UINT(
+        call(host<::HDC>(wing_dc), first, count, reinterpret_cast<const ::RGBQUAD *>(colours)));
 }
 
 win16::BOOL WinGStretchBlt(win16::HDC to, int x, int y, int w, int h, win16::HDC wing_dc, int sx,
                            int sy, int sw, int sh) {
     static auto call = bound<decltype(&wing_export_1009)>(1009);
-    return win16::BOOL(
-        call(host<::HDC>(to), x, y, w, h, host<::HDC>(wing_dc), sx, sy, sw, sh));
+    return win16::BOOL(call(host<::HDC>(to), x, y, w, h, host<::HDC>(wing_dc), sx, sy, sw, sh));
 }
 
 win16::BOOL WinGBitBlt(win16::HDC to, int x, int y, int w, int h, win16::HDC wing_dc, int sx,

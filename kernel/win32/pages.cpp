@@ -74,7 +74,14 @@ void paint_show_page(HDC paint_dc) {
     SelectObject(wing_dc, page_bitmaps[draw_index]);
 }
 
+#ifdef MAZEWALK_BENCH
+void bench_presentation(); // bench_feed.cpp: posts this presentation's scripted input
+#endif
+
 void layer_request_repaint() {
+#ifdef MAZEWALK_BENCH
+    bench_presentation();
+#endif
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE);
 }
 

@@ -13,11 +13,11 @@ COLORREF saved_system_colours[19];
 
 // The display elements whose colours the take-over replaces, in the order of the saved colours.
 const INT system_colour_elements[19] = {
-    COLOR_ACTIVEBORDER,   COLOR_ACTIVECAPTION, COLOR_APPWORKSPACE,    COLOR_BACKGROUND,
-    COLOR_BTNFACE,        COLOR_BTNSHADOW,     COLOR_BTNTEXT,         COLOR_CAPTIONTEXT,
-    COLOR_GRAYTEXT,       COLOR_HIGHLIGHT,     COLOR_HIGHLIGHTTEXT,   COLOR_INACTIVEBORDER,
-    COLOR_INACTIVECAPTION, COLOR_MENU,         COLOR_MENUTEXT,        COLOR_SCROLLBAR,
-    COLOR_WINDOW,         COLOR_WINDOWFRAME,   COLOR_WINDOWTEXT,
+    COLOR_ACTIVEBORDER,    COLOR_ACTIVECAPTION, COLOR_APPWORKSPACE,  COLOR_BACKGROUND,
+    COLOR_BTNFACE,         COLOR_BTNSHADOW,     COLOR_BTNTEXT,       COLOR_CAPTIONTEXT,
+    COLOR_GRAYTEXT,        COLOR_HIGHLIGHT,     COLOR_HIGHLIGHTTEXT, COLOR_INACTIVEBORDER,
+    COLOR_INACTIVECAPTION, COLOR_MENU,          COLOR_MENUTEXT,      COLOR_SCROLLBAR,
+    COLOR_WINDOW,          COLOR_WINDOWFRAME,   COLOR_WINDOWTEXT,
 };
 // With the static colours taken over only black (entry 0) and white (entry 255) are left.
 static constexpr COLORREF BLACK = 0x000000, WHITE = 0xFFFFFF;
@@ -113,8 +113,8 @@ void sync_colour_tables() {
     PALETTEENTRY entries[256];
     if (GetPaletteEntries(logical_palette, 0, 256, entries) != 256) return;
     RGBQUAD table[256];
-    for (int i = 0; i < 256; i++) table[i] = {entries[i].peBlue, entries[i].peGreen,
-                                              entries[i].peRed, 0};
+    for (int i = 0; i < 256; i++)
+        table[i] = {entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
     set_both_colour_tables(0, 256, table);
 }
 
@@ -128,8 +128,8 @@ void use_system_colours() {
     // A display without a palette may have no system palette to read: the tables stay black.
     if (got != 16) return;
     RGBQUAD table[16];
-    for (int i = 0; i < 16; i++) table[i] = {entries[i].peBlue, entries[i].peGreen,
-                                             entries[i].peRed, 0};
+    for (int i = 0; i < 16; i++)
+        table[i] = {entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
     set_both_colour_tables(0, 16, table);
 }
 
@@ -138,7 +138,8 @@ void switch_static_colours(int active) {
     HDC screen = GetDC(nullptr);
     if (!screen) return;
     if (active && GetSystemPaletteUse(screen) == SYSPAL_STATIC) {
-        for (int i = 0; i < 19; i++) saved_system_colours[i] = GetSysColor(system_colour_elements[i]);
+        for (int i = 0; i < 19; i++)
+            saved_system_colours[i] = GetSysColor(system_colour_elements[i]);
         SetSystemPaletteUse(screen, SYSPAL_NOSTATIC);
         SetSysColors(19, system_colour_elements, system_colour_replacements);
     } else if (!active) {

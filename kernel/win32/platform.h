@@ -8,17 +8,19 @@
 //
 // USER:   RegisterClassA, CreateWindowExA, DestroyWindow, ShowWindow, UpdateWindow,
 //         SetWindowPos, GetClientRect, GetWindowLongA, DefWindowProcA, PeekMessageA,
-//         GetMessageA, TranslateMessage, DispatchMessageA, PostQuitMessage, BeginPaint,
-//         EndPaint, InvalidateRect, RedrawWindow, GetDC, ReleaseDC, LoadCursorA, LoadIconA,
-//         SetCursor, MessageBoxA, GetSystemMetrics, GetSysColor, SetSysColors
+//         GetMessageA, TranslateMessage, DispatchMessageA, PostMessageA, PostQuitMessage,
+//         BeginPaint, EndPaint, InvalidateRect, RedrawWindow, GetDC, ReleaseDC, LoadCursorA,
+//         LoadIconA, SetCursor, MessageBoxA, GetSystemMetrics, GetSysColor, SetSysColors
 // GDI:    GetDeviceCaps, GetStockObject, SelectObject, DeleteObject, DeleteDC, CreatePalette,
 //         SelectPalette, RealizePalette, AnimatePalette, UnrealizeObject, GetPaletteEntries,
 //         GetSystemPaletteEntries, GetSystemPaletteUse, SetSystemPaletteUse
-// KERNEL: GetTickCount, GetModuleHandleA, LoadLibraryA, GetProcAddress
+// KERNEL: GetTickCount
 // WINMM:  waveOutOpen, waveOutWrite, waveOutPrepareHeader, waveOutReset, waveOutClose,
 //         waveOutGetID, waveOutSetVolume, mmioOpenA, mmioSeek, mmioRead, mmioWrite, mmioClose
-// 32-bit only, behind wing.cpp: CreateCompatibleDC, CreateDIBSection, SetDIBColorTable,
-//         BitBlt, StretchBlt, SetStretchBltMode, GdiFlush
+// 32-bit only, in platform.cpp and wing.cpp alone: AdjustWindowRectEx, LoadLibraryA,
+//         GetProcAddress (DwmFlush, DwmIsCompositionEnabled), CreateCompatibleDC,
+//         CreateDIBSection, SetDIBColorTable, BitBlt, StretchBlt, SetStretchBltMode, GdiFlush
+// tests/win32/platform_calls.py checks this list against the backend's files.
 #pragma once
 
 #if MAZEWALK_WIN16_PROGRAM

@@ -15,9 +15,9 @@
 // Window and start-up (window.cpp)
 // ---------------------------------------------------------------------------------------------
 
-extern HWND window;               // the one window; null before display_init and after it ends
-extern HCURSOR blank_cursor;      // resource 100: shows nothing
-extern HCURSOR arrow_cursor;      // the system arrow
+extern HWND window;          // the one window; null before display_init and after it ends
+extern HCURSOR blank_cursor; // resource 100: shows nothing
+extern HCURSOR arrow_cursor; // the system arrow
 extern HINSTANCE program_instance;
 
 constexpr int32_t BLANK_CURSOR_ID = 100;
@@ -47,10 +47,10 @@ int32_t static_colour_count(int32_t numcolors);
 // Pages and presentation (pages.cpp)
 // ---------------------------------------------------------------------------------------------
 
-extern HDC wing_dc;                  // holds the draw page's bitmap outside paints
+extern HDC wing_dc; // holds the draw page's bitmap outside paints
 extern HBITMAP page_bitmaps[2];
-extern HBITMAP initial_bitmap;       // what wing_dc held before the first page bitmap
-extern WinGBitmapInfo page_format;   // the recommended format, then the pages' own
+extern HBITMAP initial_bitmap;     // what wing_dc held before the first page bitmap
+extern WinGBitmapInfo page_format; // the recommended format, then the pages' own
 
 // The drawing context, both page bitmaps and the wave probe. Returns 1, or 0 after a message
 // box naming what could not be created (the program then ends with exit code 0).
@@ -65,8 +65,8 @@ void paint_show_page(HDC paint_dc);
 // Palette machinery (palette.cpp)
 // ---------------------------------------------------------------------------------------------
 
-extern HPALETTE logical_palette;           // the window's identity palette, or null
-extern COLORREF saved_system_colours[19];  // taken at each take-over of the static colours
+extern HPALETTE logical_palette;          // the window's identity palette, or null
+extern COLORREF saved_system_colours[19]; // taken at each take-over of the static colours
 extern const INT system_colour_elements[19];
 extern const COLORREF system_colour_replacements[19];
 
@@ -78,7 +78,7 @@ void sync_colour_tables();
 void use_system_colours();
 void switch_static_colours(int active);
 // The window procedure's palette messages; each returns the message's result.
-LRESULT realise_palette(HWND hwnd);         // WM_QUERYNEWPALETTE, WM_PALETTECHANGED
+LRESULT realise_palette(HWND hwnd);              // WM_QUERYNEWPALETTE, WM_PALETTECHANGED
 LRESULT activate_palette(HWND hwnd, int active); // WM_ACTIVATEAPP
 
 // ---------------------------------------------------------------------------------------------

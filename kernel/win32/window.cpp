@@ -50,8 +50,8 @@ WindowPlace window_place(int32_t zoom_factor, DWORD style, int screen_w, int scr
 // how wide they are.
 static void fit_client_area() {
     const DWORD style = DWORD(GetWindowLongA(window, GWL_STYLE));
-    WindowPlace p = window_place(zoom, style, GetSystemMetrics(SM_CXSCREEN),
-                                 GetSystemMetrics(SM_CYSCREEN));
+    WindowPlace p =
+        window_place(zoom, style, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     SetWindowPos(window, nullptr, p.x, p.y, p.w, p.h, SWP_NOZORDER | SWP_NOACTIVATE);
     // A frame that still differs (a theme's rounding) is corrected by the difference measured.
     RECT client;
@@ -94,11 +94,11 @@ int display_init(HINSTANCE instance, int show) {
     if (GetSystemMetrics(SM_CXSCREEN) < SCREEN_W || GetSystemMetrics(SM_CYSCREEN) < SCREEN_H)
         return 0;
     flush_system_palette();
-    const WindowPlace p = window_place(zoom, WINDOW_STYLE | WS_CAPTION,
-                                       GetSystemMetrics(SM_CXSCREEN),
-                                       GetSystemMetrics(SM_CYSCREEN));
-    HWND created = CreateWindowExA(0, window_class_name, window_title, WINDOW_STYLE, p.x, p.y,
-                                   p.w, p.h, nullptr, nullptr, instance, nullptr);
+    const WindowPlace p =
+        window_place(zoom, WINDOW_STYLE | WS_CAPTION, GetSystemMetrics(SM_CXSCREEN),
+                     GetSystemMetrics(SM_CYSCREEN));
+    HWND created = CreateWindowExA(0, window_class_name, window_title, WINDOW_STYLE, p.x, p.y, p.w,
+                                   p.h, nullptr, nullptr, instance, nullptr);
     if (!created) return 0;
     window = created;
     fit_client_area();

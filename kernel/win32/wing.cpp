@@ -9,7 +9,7 @@ int wing_recommended_order = -1;
 
 BOOL WinGRecommendDIBFormat(WinGBitmapInfo *info) {
     if (!info) return FALSE;
-    ZeroMemory(info, sizeof *info);
+    *info = WinGBitmapInfo{};
     info->header.biSize = sizeof(BITMAPINFOHEADER);
     info->header.biWidth = 1;
     info->header.biHeight = wing_recommended_order;

@@ -194,6 +194,16 @@ TEST_F(Runner, UnusableOptionsAndBadScripts) {
         {"--script script.txt", "frame 600000\nframe 600000\n", "script.txt:2:"},
         {"--script script.txt", "frame\n" + std::string(5000, ' ') + "frame\n",
          "script.txt:2: line too long"},
+        {"--script script.txt", "move 1 2 4\n", "script.txt:1:"},
+        {"--script script.txt", "ldown 5\n", "script.txt:1:"},
+        // Notes for the replay.
+        {"--script script.txt", "#@ screen 1x1\n", "made for a 1x1 screen"},
+        {"--script script.txt", "#@ zoom 3\n", "script.txt:1:"},
+        {"--script script.txt", "#@ rows sideways\n", "script.txt:1:"},
+        {"--script script.txt", "#@ colour red\n", "unknown note"},
+        {"--script script.txt", "#@ picture\n", "script.txt:1:"},
+        {"--gif ''", "", "--gif"},
+        {"--gif no-such-folder/walk.gif", "", "no-such-folder/walk.gif"},
         // A bad script leaves no frames folder behind.
         {"--frames unmade --script script.txt", "bogus\n", "script.txt:1:"},
     };
@@ -202,6 +212,56 @@ TEST_F(Runner, UnusableOptionsAndBadScripts) {
         EXPECT_NE(errors.find(c.message), std::string::npos) << c.args << ": " << errors;
     }
     EXPECT_FALSE(fs::exists(dir / "unmade"));
+}
+
+// A recording carries what its replay needs: the screen it was made for, the zoom of its
+// coordinates, the picture. The runner's own options win.
+TEST_F(Runner, NotesOfARecordingSetTheReplay) {
+    const std::string screen =
+        "#@ screen " + std::to_string(SCREEN_W) + "x" + std::to_string(SCREEN_H) + "\n";
+    const std::string far = "frame 2\nmove " + std::to_string(2 * SCREEN_W - 20) + " " +
+                            std::to_string(2 * SCREEN_H - 20) + "\nrdown\nframe 10\n";
+    ASSERT_EQ(run_script(screen + "#@ zoom 2\n#@ rows bottom-up\n" + far, "--frames z2"), 0)
+        << errors;
+    EXPECT_EQ(frame_files("z2", ".pgm").size(), 6u);
+    ASSERT_EQ(run_script("#@ zoom 2\n" + far, "--frames z1 --zoom 1"), 0) << errors;
+    EXPECT_EQ(frame_files("z1", ".pgm").size(), 12u);
+
+    ASSERT_EQ(run_script("#@ picture nothing.mur\n" + quick, "--frames p"), 0) << errors;
+    EXPECT_EQ(frame_files("p", ".pgm").size(), 2u); // "can't find file"
+    ASSERT_EQ(run_script("#@ picture nothing.mur\n" + quick, "--frames w image.mur"), 0);
+    EXPECT_EQ(frame_files("w", ".pgm").size(), 6u);
+}
+
+// A button line may carry its own position, and a move the buttons held, as the window's
+// messages do: a press outside the screen is no event, a move with the left button held
+// shows the map.
+TEST_F(Runner, ButtonPositionsAndButtonsHeld) {
+    const std::string inside = std::to_string(SCREEN_W / 2) + " " + std::to_string(SCREEN_H / 2);
+    ASSERT_EQ(run_script("frame 2\nmove 5 5\nrdown 65535 65535\nframe 10\n", "--frames out"), 0);
+    EXPECT_EQ(frame_files("out", ".pgm").size(), 12u); // still on the title
+    ASSERT_EQ(
+        run_script("frame 2\nmove 65535 65535\nrdown " + inside + "\nframe 10\n", "--frames in"),
+        0);
+    EXPECT_EQ(frame_files("in", ".pgm").size(), 6u);
+
+    const std::string walk =
+        "frame 2\nmove " + inside + "\nldown\nframe\nlup\nframe 3\nmove " + inside;
+    ASSERT_EQ(run_script(walk + "\nframe 3\n", "--frames view"), 0) << errors;
+    ASSERT_EQ(run_script(walk + " 1\nframe 3\n", "--frames map"), 0) << errors;
+    const std::string last = "frame-000007.pgm";
+    EXPECT_NE(read_file(dir / "view" / last), read_file(dir / "map" / last));
+}
+
+TEST_F(Runner, HelpAndGif) {
+    const std::string help = "'" RUNNER "' --help >'" + (dir / "help.txt").string() + "'";
+    const int status = std::system(help.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(read_file(dir / "help.txt").rfind("usage: mazewalk-headless", 0), 0u);
+
+    ASSERT_EQ(run_script(quick, "--gif walk.gif"), 0) << errors;
+    EXPECT_EQ(read_file(dir / "walk.gif").substr(0, 6), "GIF89a");
+    EXPECT_FALSE(fs::exists(dir / "frame-000000.pgm")); // --gif alone writes no frames
 }
 
 // Folders the runner cannot check or make: a refusal with status 2, never an abort.

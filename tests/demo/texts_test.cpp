@@ -91,6 +91,7 @@ protected:
         headless_frame_sink = keep_frame;
     }
     void TearDown() override {
+        mem_free(&picture_pixels); // the demo's free is skipped when the window closes early
         fs::current_path(fs::temp_directory_path());
         fs::remove_all(dir);
     }

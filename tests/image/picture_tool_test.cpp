@@ -117,10 +117,13 @@ TEST(PictureTool, PhotoIsQuantizedWithBlackAndWhiteKept) {
     ASSERT_EQ(raw.h, h);
     EXPECT_EQ(Bytes(raw.palette, raw.palette + 3), Bytes(3, 0));
     EXPECT_EQ(Bytes(raw.palette + 765, raw.palette + 768), Bytes(3, 255));
+    // 200 fills the mouse cursor: a light grey of its own that no pixel uses.
+    EXPECT_EQ(Bytes(raw.palette + 600, raw.palette + 603), Bytes(3, 224));
     double error = 0;
     for (size_t i = 0; i < raw.pixels.size(); i++) {
         ASSERT_GE(raw.pixels[i], 1);
         ASSERT_LE(raw.pixels[i], 254);
+        ASSERT_NE(raw.pixels[i], 200);
         for (int k = 0; k < 3; k++)
             error += std::abs(int(raw.palette[3 * raw.pixels[i] + k]) - int(rgb[3 * i + k]));
     }
@@ -238,6 +241,18 @@ TEST(PictureTool, Errors) {
         EXPECT_TRUE(one_line(r.error)) << r.error;
         EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
         EXPECT_FALSE(std::ifstream(out).good());
+    }
+}
+
+TEST(PictureTool, HelpShowsTheUsage) {
+    for (const char *program : {MAZEWALK_PICTURE_TOOL, MAKE_TEXTURE}) {
+        const std::string out = temp_path("help.txt");
+        const std::string command = std::string("'") + program + "' --help >'" + out + "' 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program;
+        const Bytes text = read_file(out);
+        EXPECT_EQ(std::string(text.begin(), text.end()).rfind("usage: ", 0), 0u) << program;
+        std::remove(out.c_str());
     }
 }
 

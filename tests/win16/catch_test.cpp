@@ -29,9 +29,7 @@ void throw_now(INT value) {
 
 TEST(CatchThrow, DirectThrowReturnsThroughCatchWithItsValue) {
     // A Throw of 0 still makes Catch give a non-zero result.
-    const struct {
-        INT thrown, caught;
-    } cases[] = {{1, 1}, {-3, -3}, {0, 1}};
+    const struct { INT thrown, caught; } cases[] = {{1, 1}, {-3, -3}, {0, 1}};
     for (const auto &c : cases) {
         volatile int passes = 0;
         const INT got = Catch(test_context);
@@ -48,8 +46,8 @@ TEST(CatchThrow, ThrowInsideAWindowProcedureWaitsForTheSystemCall) {
     c.hInstance = GetModuleHandle(nullptr);
     c.lpszClassName = "CatchThrowTest";
     ASSERT_TRUE(RegisterClass(&c) != 0);
-    HWND w = CreateWindowEx(0, "CatchThrowTest", "t", WS_SYSMENU, 0, 0, 100, 100, nullptr,
-                            nullptr, c.hInstance, nullptr);
+    HWND w = CreateWindowEx(0, "CatchThrowTest", "t", WS_SYSMENU, 0, 0, 100, 100, nullptr, nullptr,
+                            c.hInstance, nullptr);
     ASSERT_TRUE(bool(w));
     destroy_seen = 0;
     final_message_seen = 0;

@@ -15,10 +15,10 @@ TEST(SplitCommandLine, SpacesAloneSeparateWords) {
     const SplitCase cases[] = {
         {"", {}},
         {"image.gif", {"image.gif"}},
-        {" image.gif", {"", "image.gif"}},          // a leading space: an empty first word
-        {"one  two", {"one", "two"}},               // runs of spaces are one separator
-        {"image.gif ", {"image.gif"}},              // trailing spaces give nothing
-        {"a\tb \"c d\"", {"a\tb", "\"c", "d\""}},   // tabs and quotes are ordinary characters
+        {" image.gif", {"", "image.gif"}},        // a leading space: an empty first word
+        {"one  two", {"one", "two"}},             // runs of spaces are one separator
+        {"image.gif ", {"image.gif"}},            // trailing spaces give nothing
+        {"a\tb \"c d\"", {"a\tb", "\"c", "d\""}}, // tabs and quotes are ordinary characters
     };
     for (const SplitCase &c : cases) {
         char text[COMMAND_LINE_BUFFER];

@@ -27,7 +27,7 @@ void expect_entry(const PALETTEENTRY &e, int r, int g, int b, int flags, int i) 
 
 // One window for the suite: ending a window costs the system a good part of a second.
 class Palette : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() { started = backend_start(true); }
     static void TearDownTestSuite() { backend_end(); }
     void SetUp() override { ASSERT_TRUE(started); }
@@ -86,8 +86,8 @@ TEST_F(Palette, IdentityLayoutWithStaticColours) {
                 expect_entry(e, colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue,
                              PC_RESERVED, i);
             else
-                expect_entry(e, system[i].peRed, system[i].peGreen, system[i].peBlue,
-                             PC_RESERVED, i);
+                expect_entry(e, system[i].peRed, system[i].peGreen, system[i].peBlue, PC_RESERVED,
+                             i);
         }
         DeleteObject(p);
     }
@@ -125,8 +125,8 @@ TEST_F(Palette, SetPaletteAnimatesOnlyTheEntriesItMay) {
     struct Case {
         int first, count, lowest, highest; // entries expected to change: lowest..highest
     };
-    const Case cases[] = {{0, 256, 1, 254}, {0, 1, 1, 0}, {255, 1, 1, 0}, {10, 5, 10, 14},
-                          {250, 6, 250, 254}};
+    const Case cases[] = {
+        {0, 256, 1, 254}, {0, 1, 1, 0}, {255, 1, 1, 0}, {10, 5, 10, 14}, {250, 6, 250, 254}};
     int round = 0;
     for (const Case &c : cases) {
         round += 1;
@@ -165,4 +165,69 @@ TEST_F(Palette, ActivationTakesTheStaticColoursAndGivesThemBack) {
     SendMessageA(window, WM_ACTIVATEAPP, FALSE, 0);
     for (int i = 0; i < 19; i++) EXPECT_EQ(GetSysColor(system_colour_elements[i]), own[i]) << i;
     EXPECT_EQ(SendMessageA(window, WM_PALETTECHANGED, WPARAM(window), 0), 0);
+}
+
+// A display without a hardware palette: the first 16 system colours go into both colour
+// tables, and set_palette reaches neither the logical palette nor the tables.
+TEST_F(Palette, WithoutAHardwarePaletteOnlyTheSystemColoursShow) {
+    palettized = 0;
+    use_system_colours();
+    PALETTEENTRY system[16];
+    HDC dc = GetDC(window);
+    ASSERT_EQ(GetSystemPaletteEntries(dc, 0, 16, system), 16u);
+    ReleaseDC(window, dc);
+    PALETTEENTRY logical_before[256];
+    GetPaletteEntries(logical_palette, 0, 256, logical_before);
+    RGBQUAD tables_before[2][256];
+    for (int page = 0; page < 2; page++) {
+        SelectObject(wing_dc, page_bitmaps[page]);
+        GetDIBColorTable(wing_dc, 0, 256, tables_before[page]);
+        for (int i = 0; i < 16; i++) {
+            EXPECT_EQ(tables_before[page][i].rgbRed, system[i].peRed) << i;
+            EXPECT_EQ(tables_before[page][i].rgbGreen, system[i].peGreen) << i;
+            EXPECT_EQ(tables_before[page][i].rgbBlue, system[i].peBlue) << i;
+        }
+    }
+    int32_t triples[256 * 3];
+    for (int i = 0; i < 256 * 3; i++) triples[i] = 0x8080;
+    set_palette(0, 256, triples);
+    EXPECT_EQ(palette_shadow[3 * 100], 0x8080);
+    for (int i = 0; i < 256; i++) {
+        const PALETTEENTRY e = entry(logical_palette, i);
+        EXPECT_EQ(e.peRed, logical_before[i].peRed) << i;
+        EXPECT_EQ(e.peBlue, logical_before[i].peBlue) << i;
+    }
+    for (int page = 0; page < 2; page++) {
+        SelectObject(wing_dc, page_bitmaps[page]);
+        RGBQUAD table[256];
+        GetDIBColorTable(wing_dc, 0, 256, table);
+        for (int i = 0; i < 256; i++)
+            EXPECT_EQ(table[i].rgbRed, tables_before[page][i].rgbRed) << i;
+    }
+    SelectObject(wing_dc, page_bitmaps[draw_index]);
+    palettized = 1;
+}
+
+// Without a logical palette (its creation failed) set_palette stores its colours and leaves
+// the colour tables as they were: nothing undefined is copied into them.
+TEST_F(Palette, WithoutALogicalPaletteTheTablesStay) {
+    RGBQUAD before[256];
+    SelectObject(wing_dc, page_bitmaps[0]);
+    GetDIBColorTable(wing_dc, 0, 256, before);
+    HPALETTE kept = logical_palette;
+    logical_palette = nullptr;
+    int32_t triples[256 * 3];
+    for (int i = 0; i < 256 * 3; i++) triples[i] = 0x4000 + i;
+    set_palette(0, 256, triples);
+    logical_palette = kept;
+    EXPECT_EQ(palette_shadow[3 * 7 + 1], 0x4000 + 3 * 7 + 1);
+    RGBQUAD after[256];
+    SelectObject(wing_dc, page_bitmaps[0]);
+    GetDIBColorTable(wing_dc, 0, 256, after);
+    SelectObject(wing_dc, page_bitmaps[draw_index]);
+    for (int i = 0; i < 256; i++) {
+        EXPECT_EQ(after[i].rgbRed, before[i].rgbRed) << i;
+        EXPECT_EQ(after[i].rgbGreen, before[i].rgbGreen) << i;
+        EXPECT_EQ(after[i].rgbBlue, before[i].rgbBlue) << i;
+    }
 }

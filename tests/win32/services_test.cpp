@@ -11,13 +11,13 @@ namespace {
 
 // A folder of its own under the system's temporary folder, removed with its files.
 class Files : public ::testing::Test {
-  protected:
+protected:
     std::string dir; // with "/" separators, as the application writes paths
     void SetUp() override {
         char temp[MAX_PATH];
         ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
-        std::string base = std::string(temp) + "mazewalk-files-" +
-                           std::to_string(GetCurrentProcessId());
+        std::string base =
+            std::string(temp) + "mazewalk-files-" + std::to_string(GetCurrentProcessId());
         ASSERT_TRUE(CreateDirectoryA(base.c_str(), nullptr));
         for (char &c : base)
             if (c == '\\') c = '/';

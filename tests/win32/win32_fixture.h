@@ -27,13 +27,13 @@ PaintCopy paint_copy(int width, int height);
 // Watches for a message box with `caption` on another thread, reads its text and presses OK.
 // text() waits for that (up to a few seconds) and returns the text, or "" when none came.
 class BoxAnswerer {
-  public:
+public:
     explicit BoxAnswerer(const char *caption);
     ~BoxAnswerer();
     std::string text();
 
     struct State;
 
-  private:
+private:
     State *state;
 };

@@ -39,7 +39,7 @@ uint32_t rgb_of(int i) {
 }
 
 class WinGLayer : public ::testing::TestWithParam<int> {
-  protected:
+protected:
     void SetUp() override { wing_recommended_order = GetParam(); }
     void TearDown() override { wing_recommended_order = -1; }
 };
@@ -100,8 +100,9 @@ TEST_P(WinGLayer, BitmapRowsFollowTheReportedOrderInBothCopies) {
     DeleteDC(dc);
 }
 
-INSTANTIATE_TEST_SUITE_P(RowOrders, WinGLayer, ::testing::Values(-1, 1),
-                         [](const auto &info) { return info.param == -1 ? "TopDown" : "BottomUp"; });
+INSTANTIATE_TEST_SUITE_P(RowOrders, WinGLayer, ::testing::Values(-1, 1), [](const auto &info) {
+    return info.param == -1 ? "TopDown" : "BottomUp";
+});
 
 TEST(WinGLayerFailures, NoFormatNoContextNoBitmap) {
     EXPECT_FALSE(WinGRecommendDIBFormat(nullptr));

@@ -1,8 +1,8 @@
 // main.cpp -- mazewalk-headless: runs the demo over the in-memory layer from a script of
 // window messages and writes its frames as PGM (palette indices) and optionally PNG files.
 //
-//   mazewalk-headless [--script FILE] [--frames DIR] [--png] [--digests FILE] [--zoom 1|2]
-//                     [--bottom-up] [--] [WORD ...]
+//   mazewalk-headless [--script FILE] [--frames DIR] [--png] [--gif FILE] [--digests FILE]
+//                     [--zoom 1|2] [--bottom-up] [--] [WORD ...]
 //
 // The WORDs are the demo's command line (argv[0] is ""). Presentation k delivers script batch
 // k, then paints frame k. Exit status 0 after the shut-down, 2 for unusable options or a
@@ -20,7 +20,9 @@
 #include "demo/demo.h"
 #include "image/image.h"
 #include "kernel/headless/headless.h"
+#include "tools/headless/notes.h"
 #include "tools/headless/script.h"
+#include "tools/headless/walk_gif.h"
 
 namespace {
 
@@ -28,6 +30,8 @@ constexpr int32_t RUN_WITHOUT_SCRIPT = 100000; // presentations before a scriptl
 
 std::string frames_dir;
 bool write_png = false;
+bool write_gif = false;
+ScriptNotes notes;
 std::FILE *digests = nullptr;
 std::string digests_path;
 
@@ -38,7 +42,8 @@ std::string digests_path;
 
 void usage_error(const std::string &message) {
     fail(message + "\nusage: mazewalk-headless [--script FILE] [--frames DIR] [--png] "
-                   "[--digests FILE] [--zoom 1|2] [--bottom-up] [--] [WORD ...]");
+                   "[--gif FILE] [--digests FILE] [--zoom 1|2] [--bottom-up] [--] [WORD ...] "
+                   "(--help)");
 }
 
 // Turns the script into postings; exits with status 2 at the first bad line.
@@ -46,7 +51,7 @@ std::vector<Posting> read_script(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<Posting> postings;
     std::string error;
-    if (!parse_script(in, path, &postings, &error)) fail(error);
+    if (!parse_script(in, path, &postings, &error, &notes)) fail(error);
     return postings;
 }
 
@@ -121,13 +126,15 @@ void frame_sink(int32_t k, const uint8_t *frame) {
     if (!frames_dir.empty()) write_pgm(k, frame);
     if (write_png) write_png_frame(k, frame);
     if (digests != nullptr) write_digest(k, frame);
+    if (write_gif && !walk_gif_frame(frame, headless_display)) fail(walk_gif_error);
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    std::string script;
+    std::string script, gif;
     HeadlessOptions options;
+    bool zoom_given = false, rows_given = false;
     int i = 1;
     for (; i < argc; i++) {
         const std::string a = argv[i];
@@ -144,6 +151,12 @@ int main(int argc, char **argv) {
         } else if (a == "--frames") {
             frames_dir = value();
             if (frames_dir.empty()) usage_error("--frames needs a directory");
+        } else if (a == "--help" || a == "-h") {
+            std::fputs(runner_usage, stdout);
+            return 0;
+        } else if (a == "--gif") {
+            gif = value();
+            if (gif.empty()) usage_error("--gif needs a file");
         } else if (a == "--png") {
             write_png = true;
         } else if (a == "--digests") {
@@ -153,8 +166,10 @@ int main(int argc, char **argv) {
             const std::string z = value();
             if (z != "1" && z != "2") usage_error("--zoom takes 1 or 2");
             options.zoom = z[0] - '0';
+            zoom_given = true;
         } else if (a == "--bottom-up") {
             options.row_order = +1;
+            rows_given = true;
         } else if (a.size() > 1 && a[0] == '-') {
             usage_error("unknown option " + a);
         } else {
@@ -164,6 +179,8 @@ int main(int argc, char **argv) {
     if (write_png && frames_dir.empty()) usage_error("--png needs --frames DIR");
     std::vector<Posting> postings;
     if (!script.empty()) postings = read_script(script);
+    if (notes.zoom != 0 && !zoom_given) options.zoom = notes.zoom;
+    if (notes.row_order != 0 && !rows_given) options.row_order = notes.row_order;
     if (!frames_dir.empty()) {
         // The folder and any missing parents are made, as mkdir -p would.
         // The error-code forms throw nothing for a name too long, a parent that may not be
@@ -186,7 +203,12 @@ int main(int argc, char **argv) {
     static char empty_name[] = "";
     demo_argv.push_back(empty_name);
     for (; i < argc; i++) demo_argv.push_back(argv[i]);
+    if (demo_argv.size() == 1 && notes.has_picture) demo_argv.push_back(&notes.picture[0]);
     demo_argv.push_back(nullptr);
+    if (!gif.empty()) {
+        if (!walk_gif_open(gif)) fail(walk_gif_error);
+        write_gif = true;
+    }
 
     headless_open(options);
     for (const Posting &p : postings) {
@@ -196,11 +218,12 @@ int main(int argc, char **argv) {
             headless_post(p.batch, p.number, p.wparam, p.lparam);
     }
     if (script.empty()) headless_set_presentation_limit(RUN_WITHOUT_SCRIPT);
-    if (!frames_dir.empty() || digests != nullptr) headless_frame_sink = frame_sink;
+    if (!frames_dir.empty() || digests != nullptr || write_gif) headless_frame_sink = frame_sink;
 
     const int code = headless_enter(demo_main, int(demo_argv.size()) - 1, demo_argv.data());
     mem_free(&picture_pixels); // the demo's own free is skipped when the window closes early
     gif_free_buffers();
     if (digests != nullptr && std::fclose(digests) != 0) write_failed(digests_path);
+    if (write_gif && !walk_gif_close()) fail(walk_gif_error);
     return code;
 }

@@ -7,7 +7,6 @@
 
 namespace {
 
-
 // Reads an unsigned decimal number of at most `max`; false for anything else.
 bool parse_number(const std::string &word, uint32_t max, uint32_t *out) {
     if (word.empty() || word.size() > 10) return false;
@@ -46,8 +45,10 @@ bool read_line(std::istream &in, std::string &line, bool *too_long) {
 } // namespace
 
 bool parse_script(std::istream &in, const std::string &name, std::vector<Posting> *out,
-                  std::string *error) {
+                  std::string *error, ScriptNotes *notes) {
     out->clear();
+    ScriptNotes unused;
+    if (notes == nullptr) notes = &unused;
     if (!in) {
         *error = "cannot read " + name;
         return false;
@@ -62,6 +63,14 @@ bool parse_script(std::istream &in, const std::string &name, std::vector<Posting
             *error = name + ":" + std::to_string(number) + ": line too long (more than " +
                      std::to_string(SCRIPT_LINE_MAX) + " characters)";
             return false;
+        }
+        if (line.compare(0, 2, "#@") == 0) {
+            const std::string why = read_script_note(line, notes);
+            if (!why.empty()) {
+                *error = name + ":" + std::to_string(number) + ": " + why + ": " + line;
+                return false;
+            }
+            continue;
         }
         std::string::size_type hash = line.find('#');
         if (hash != std::string::npos) line.erase(hash);
@@ -79,13 +88,23 @@ bool parse_script(std::istream &in, const std::string &name, std::vector<Posting
             if (!closed) out->push_back({batch, false, msg, wparam, lparam});
         };
         auto button = [&](uint32_t msg, uint32_t bit, bool down) {
-            if (w.size() != 1) return bad("takes no arguments");
+            // A position of its own moves the pointer there without a move message.
+            if (w.size() == 3) {
+                if (!parse_number(w[1], 65535, &x) || !parse_number(w[2], 65535, &y))
+                    return bad("expected X, Y in 0..65535");
+            } else if (w.size() != 1) {
+                return bad("takes no arguments or X Y");
+            }
             buttons = down ? buttons | bit : buttons & ~bit;
             post(msg, buttons, pointer_lparam(int32_t(x), int32_t(y)));
         };
         if (cmd == "move") {
-            if (w.size() != 3 || !parse_number(w[1], 65535, &x) || !parse_number(w[2], 65535, &y))
-                bad("expected move X Y with X, Y in 0..65535");
+            if ((w.size() != 3 && w.size() != 4) || !parse_number(w[1], 65535, &x) ||
+                !parse_number(w[2], 65535, &y))
+                bad("expected move X Y [BUTTONS] with X, Y in 0..65535");
+            // The buttons held, when they changed without a button message.
+            else if (w.size() == 4 && !parse_number(w[3], BUTTON_LEFT | BUTTON_RIGHT, &buttons))
+                bad("expected BUTTONS 0..3");
             else
                 post(MSG_MOUSEMOVE, buttons, pointer_lparam(int32_t(x), int32_t(y)));
         } else if (cmd == "ldown") {

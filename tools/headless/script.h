@@ -1,8 +1,10 @@
 // script.h -- the runner's scripts: one command per line, turned into window messages by batch
 //
-// Commands: move X Y, ldown, lup, rdown, rup, key VK, keydown VK, keyrepeat VK, keyup VK,
-// frame [N] (ends N batches; batch k is delivered at presentation k) and close. "#" starts a
-// comment; blank lines are skipped. The end of the script closes the window.
+// Commands: move X Y [BUTTONS], ldown, lup, rdown, rup (each button command may take X Y, its
+// own position), key VK, keydown VK, keyrepeat VK, keyup VK, frame [N] (ends N batches; batch
+// k is delivered at presentation k) and close. "#" starts a comment; blank lines are skipped;
+// a line starting "#@" is a note for the replay (notes.h). The end of the script closes the
+// window.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +12,8 @@
 #include <istream>
 #include <string>
 #include <vector>
+
+#include "tools/headless/notes.h"
 
 // One parsed script line, posted in batch `batch`: a window message, or the window's closing.
 struct Posting {
@@ -23,6 +27,7 @@ constexpr size_t SCRIPT_LINE_MAX = 4096;        // characters of one line, its n
 
 // Parses the whole script from `in` into `out`, the window's closing last. Returns false at the
 // first bad line with `error` set to "NAME:LINE: reason" (the line itself follows when it is not
-// too long to show), or to "cannot read NAME" when the stream fails.
+// too long to show), or to "cannot read NAME" when the stream fails. The notes go to *notes
+// (left as they are when there are none); with a null `notes` they are checked all the same.
 bool parse_script(std::istream &in, const std::string &name, std::vector<Posting> *out,
-                  std::string *error);
+                  std::string *error, ScriptNotes *notes = nullptr);

@@ -3,10 +3,11 @@
 //   mazewalk-picture IN OUT [--size WxH]
 //
 // IN: a GIF87a (read by the program's own decoder), a raw picture (.mur), or a PNG, JPEG, BMP,
-// TGA or GIF89a (stb_image), the last reduced to at most 254 colours by libimagequant with
-// index 0 black and 255 white. --size resamples to W x H before quantizing. OUT by extension:
-// .mur, .gif (GIF87a through giflib), .png (the colours), .pgm (the indices). Errors, a failed
-// allocation among them: one line on stderr and status 1; bad usage: status 2.
+// TGA or GIF89a (stb_image), the last reduced to at most 253 colours by libimagequant with
+// index 0 black, 255 white and 200 (the mouse cursor's fill) light grey. --size resamples to
+// W x H before quantizing. OUT by extension: .mur, .gif (GIF87a through giflib), .png (the
+// colours), .pgm (the indices). Errors, a failed allocation among them: one line on stderr and
+// status 1; bad usage: status 2.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,8 +26,13 @@
 #include <stb/stb_image_resize.h>
 
 #include "image/image.h"
+#include "tools/picture/usage.h"
 
 namespace {
+
+// The mouse cursor is filled with palette index 200; a converted picture makes it this grey.
+constexpr unsigned CURSOR_FILL = 200;
+constexpr uint8_t CURSOR_GREY = 224;
 
 struct Picture {
     int width = 0, height = 0;
@@ -102,15 +108,16 @@ std::vector<uint8_t> to_rgba(const Picture &p) {
     return rgba;
 }
 
-// Reduces RGBA pixels to indices 1..254, leaving 0 black and 255 white. Transparent parts
-// are shown over black.
+// Reduces RGBA pixels to indices 1..254 but 200, leaving 0 black and 255 white, and 200 the
+// light grey that fills the mouse cursor, so that the pointer shows over dark walls whatever
+// the picture's colours. Transparent parts are shown over black.
 Picture quantize(std::vector<uint8_t> rgba, int w, int h) {
     for (size_t i = 0; i < rgba.size(); i += 4) {
         for (int k = 0; k < 3; k++) rgba[i + k] = uint8_t((rgba[i + k] * rgba[i + 3] + 127) / 255);
         rgba[i + 3] = 255;
     }
     liq_attr *attr = liq_attr_create();
-    liq_set_max_colors(attr, 254);
+    liq_set_max_colors(attr, 253);
     liq_image *image = liq_image_create_rgba(attr, rgba.data(), w, h, 0);
     liq_result *result = nullptr;
     if (!image || liq_image_quantize(image, attr, &result) != LIQ_OK) {
@@ -126,13 +133,17 @@ Picture quantize(std::vector<uint8_t> rgba, int w, int h) {
     liq_write_remapped_image(result, image, p.pixels.data(), p.pixels.size());
     const liq_palette *colours = liq_get_palette(result);
     p.palette.assign(768, 0);
+    // Quantizer colour k becomes index k + 1, or k + 2 from the cursor's index on.
+    auto index_of = [](unsigned k) { return k + 1 < CURSOR_FILL ? k + 1 : k + 2; };
     for (unsigned k = 0; k < colours->count; k++) {
-        p.palette[3 * (k + 1)] = colours->entries[k].r;
-        p.palette[3 * (k + 1) + 1] = colours->entries[k].g;
-        p.palette[3 * (k + 1) + 2] = colours->entries[k].b;
+        p.palette[3 * index_of(k)] = colours->entries[k].r;
+        p.palette[3 * index_of(k) + 1] = colours->entries[k].g;
+        p.palette[3 * index_of(k) + 2] = colours->entries[k].b;
     }
+    std::fill(p.palette.begin() + 3 * CURSOR_FILL, p.palette.begin() + 3 * CURSOR_FILL + 3,
+              CURSOR_GREY);
     std::fill(p.palette.begin() + 765, p.palette.end(), 255);
-    for (uint8_t &v : p.pixels) v = uint8_t(v + 1);
+    for (uint8_t &v : p.pixels) v = uint8_t(index_of(v));
     liq_result_destroy(result);
     liq_image_destroy(image);
     liq_attr_destroy(attr);
@@ -262,6 +273,10 @@ int main(int argc, char **argv) {
     std::vector<std::string> files;
     int size_w = 0, size_h = 0;
     for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(picture_usage, stdout);
+            return 0;
+        }
         if (std::strcmp(argv[i], "--size") == 0) {
             if (i + 1 >= argc || !parse_size(argv[i + 1], &size_w, &size_h))
                 return bad_usage("--size needs WxH, each 1..65535");

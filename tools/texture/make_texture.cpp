@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -137,8 +138,16 @@ void make_palette(uint8_t *pal) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make-texture OUT.mur\n");
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(
+            "usage: make-texture OUT.mur\n\n"
+            "Writes the default wall picture, a framed brick panel of 320 x 200 pixels, as a\n"
+            "raw picture. The same bytes at every run.\n",
+            stdout);
+        return 0;
+    }
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, "usage: make-texture OUT.mur (make-texture --help)\n");
         return 2;
     }
     std::vector<uint8_t> out(4 + 768 + W * H);

@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# record_end_to_end.sh -- a walk recorded in the window (Xvfb, driven by xdotool) replays in
+# the headless runner to the frames the window showed.
+#
+# Usage: record_end_to_end.sh MAZEWALK ASSETS_DIR SOURCE_DIR HEADLESS_PRESET SCREEN_W SCREEN_H
+#   MAZEWALK         the SDL program; it runs in ASSETS_DIR, where the default picture is
+#   HEADLESS_PRESET  the headless configuration of the same screen size (built when missing)
+#
+# The window is photographed at moments when its picture stands still (two screenshots a
+# moment apart agree): the title screen, the walk's first view, the view after a walk and a
+# turn, the map, the map at another scale. The replay must show each of them, in that order,
+# through its display palette: a replay that ran one step differently stands elsewhere in the
+# maze and shows none of the later ones.
+set -euo pipefail
+
+exe=$(realpath "$1") assets=$(realpath "$2") source=$(realpath "$3")
+preset=$4 W=$5 H=$6
+
+fail() {
+    echo "record_end_to_end: FAILED: $*" >&2
+    exit 1
+}
+for tool in Xvfb xdotool xwd convert identify; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps installs it)"
+done
+[ -x "$exe" ] || fail "no program at $exe"
+[ -f "$assets/image.mur" ] || fail "no default picture at $assets/image.mur"
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    if [ -n "${KEEP_E2E:-}" ]; then echo "record_end_to_end: files kept in $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+trap "exit 1" INT TERM
+
+runner=${E2E_RUNNER:-"$source/build/$preset/tools/headless/mazewalk-headless"}
+if [ ! -x "$runner" ]; then
+    echo "record_end_to_end: building the headless runner ($preset)"
+    (cd "$source" && cmake --preset "$preset" >/dev/null &&
+        cmake --build --preset "$preset" --target mazewalk-headless >/dev/null) ||
+        fail "could not build $runner"
+fi
+
+# --- --help: the usage and status 0 ---------------------------------------------------------
+"$exe" --help >"$work/help.txt" 2>&1 || fail "mazewalk --help did not exit with status 0"
+grep -q "^usage: mazewalk .*--record FILE" "$work/help.txt" || fail "mazewalk --help shows no usage"
+
+# --- a recording file that cannot be written: one line, and no window ------------------------
+status=0
+"$exe" --record "$work/no-such-folder/walk.rec" >"$work/refused.log" 2>&1 || status=$?
+[ "$status" -ne 0 ] || fail "the program started with a recording it cannot write"
+[ "$(wc -l <"$work/refused.log")" -eq 1 ] && grep -q "cannot write the recording" "$work/refused.log" ||
+    { cat "$work/refused.log" >&2; fail "no one-line reason for the unwritable recording"; }
+
+# --- an X server on a free display: Xvfb picks the number and writes it to fd 3 --------------
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display number"
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset WAYLAND_DISPLAY
+
+# --- the walk, recorded ------------------------------------------------------------------------
+(cd "$assets" && exec "$exe" --record "$work/walk.rec") >"$work/program.log" 2>&1 &
+program_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Maze Walk$' | head -n 1) ||
+    { cat "$work/program.log" >&2; fail "no window titled \"Maze Walk\" appeared"; }
+eval "$(xdotool getwindowgeometry --shell "$window")" # WIDTH, HEIGHT
+zoom=$((WIDTH / W))
+echo "record_end_to_end: window ${WIDTH}x$HEIGHT, zoom $zoom, display $DISPLAY"
+
+point() { xdotool mousemove --window "$window" $(($1 * zoom + zoom / 2)) $(($2 * zoom + zoom / 2)); }
+shoot() { xwd -silent -id "$window" | convert xwd:- -sample $((100 / zoom))% "png24:$1"; }
+signature() { identify -format '%#' "$1"; }
+
+# Photographs the window once its picture stands still: two screenshots 0.3 s apart agree.
+shots=()
+still() {
+    local name=$1 a b
+    for _ in $(seq 30); do
+        kill -0 "$program_pid" 2>/dev/null ||
+            { cat "$work/program.log" >&2; fail "the program ended early"; }
+        shoot "$work/$name-a.png"
+        sleep 0.3
+        shoot "$work/$name-b.png"
+        a=$(signature "$work/$name-a.png") b=$(signature "$work/$name-b.png")
+        if [ "$a" = "$b" ]; then
+            shots+=("$name")
+            return 0
+        fi
+    done
+    fail "the window did not stand still for the $name"
+}
+
+cx=$((W / 2)) cy=$((H / 2))
+point $((W * 5 / 16)) $((H * 3 / 10))
+sleep 1
+still title
+point "$cx" "$cy"
+sleep 0.2
+xdotool click --window "$window" 1
+sleep 0.5
+still start
+point "$cx" $((H / 4)) # forward
+sleep 0.8
+point $((W * 7 / 8)) "$cy" # turn right
+sleep 0.4
+point "$cx" $((H * 3 / 10)) # forward again
+sleep 0.5
+point "$cx" "$cy"
+sleep 0.3
+still walk
+xdotool mousedown --window "$window" 1
+sleep 0.4
+still map
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key --clearmodifiers 3 # a smaller map
+sleep 0.4
+still map3
+xdotool mouseup --window "$window" 1
+sleep 0.3
+xdotool click --window "$window" 3
+for _ in $(seq 50); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null && fail "the program still runs 5 s after the right button"
+status=0
+wait "$program_pid" || status=$?
+program_pid=""
+[ "$status" = 0 ] || { cat "$work/program.log" >&2; fail "the program exited with $status"; }
+[ "$(signature "$work/map-a.png")" != "$(signature "$work/map3-a.png")" ] ||
+    fail "the key did not reach the window: the map's scale did not change"
+# The program's own lines only, and it has none here: no sound library start-up noise either.
+[ ! -s "$work/program.log" ] || { cat "$work/program.log" >&2; fail "the program wrote the lines above"; }
+[ "$(signature "$work/start-a.png")" != "$(signature "$work/walk-a.png")" ] ||
+    fail "the walk did not move: its view is the first one"
+lines=$(grep -vc '^#' "$work/walk.rec")
+echo "record_end_to_end: recorded $lines script lines, ended by the right button"
+
+# --- the replay ---------------------------------------------------------------------------------
+mkdir "$work/frames"
+(cd "$assets" && "$runner" --script "$work/walk.rec" --frames "$work/frames" --png) \
+    >"$work/runner.log" 2>&1 || { cat "$work/runner.log" >&2; fail "the replay failed"; }
+frames=("$work"/frames/frame-*.png)
+identify -format '%#\n' "${frames[@]}" >"$work/frames.sig"
+echo "record_end_to_end: the replay painted ${#frames[@]} frames"
+
+# Each photograph in the replay, each after the one before.
+from=1
+for name in "${shots[@]}"; do
+    sig=$(signature "$work/$name-a.png")
+    at=$(tail -n +"$from" "$work/frames.sig" | grep -nxm1 "$sig" | cut -d: -f1) ||
+        fail "the replay never shows the window's $name (after frame $((from - 1)))"
+    at=$((from + at - 1))
+    echo "record_end_to_end: the window's $name is the replay's frame $((at - 1))"
+    from=$((at + 1))
+done
+echo "record_end_to_end: 1 passed, 0 failed"

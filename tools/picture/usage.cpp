@@ -1,0 +1,15 @@
+// usage.cpp -- mazewalk-picture --help
+#include "tools/picture/usage.h"
+
+const char picture_usage[] =
+    "usage: mazewalk-picture IN OUT [--size WxH]\n"
+    "\n"
+    "Converts a picture into one the walk loads.\n"
+    "\n"
+    "  IN            GIF87a or .mur (kept as they are: palette and indices), or PNG, JPEG, BMP,\n"
+    "                TGA, GIF89a (reduced to 253 colours; index 0 black, 255 white, and 200, the\n"
+    "                mouse cursor's fill, light grey)\n"
+    "  OUT           by its extension: .mur (the raw picture), .gif (GIF87a), .png (the colours)\n"
+    "                or .pgm (the palette indices)\n"
+    "  --size WxH    resamples to W x H pixels first (then reduced as a photo is)\n"
+    "  --help        shows this text\n";

@@ -1,0 +1,4 @@
+// usage.h -- mazewalk-picture --help
+#pragma once
+
+extern const char picture_usage[];
