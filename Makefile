@@ -4,8 +4,9 @@ CONFIGURATIONS := $(shell sed -n 's/^[[:space:]]*mazewalk_configuration(\([^[:sp
                     config/configurations.cmake)
 PRESETS := $(CONFIGURATIONS) fuzz
 JOBS ?= $(shell nproc)
+WEB_PORT ?= 8000
 
-.PHONY: test run deps bench dist clean presets $(addprefix test-,$(PRESETS))
+.PHONY: test run web deps bench dist clean presets $(addprefix test-,$(PRESETS))
 
 deps:
 	@tools/install-deps
@@ -37,11 +38,23 @@ presets:
 run: deps
 	@tools/run-walk $(PICTURE)
 
+# The walk in a browser: builds the web configuration and serves its folder on 127.0.0.1.
+web: deps
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS)
+	@echo "make web: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+
+# The native benchmarks, then render_view on the web page beside bench-view's figure.
 bench: deps
 	cmake --preset headless >/dev/null
 	cmake --build --preset headless -j $(JOBS)
-	build/headless/bench/view/bench-view
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS) --target bench-page
+	build/headless/bench/view/bench-view --benchmark_out=build/headless/bench-view.json \
+		--benchmark_out_format=json
 	build/headless/bench/gif/bench-gif
+	tools/bench-page build/web/bench build/headless/bench-view.json
 	@# The walk's frames per second: the Windows program without pacing, under Wine, beside
 	@# the headless runner on the same script.
 	cmake -S . -B build/win32-wing-bench -G Ninja -DMAZEWALK_CONFIG=win32-wing \

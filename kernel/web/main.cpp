@@ -1,0 +1,57 @@
+// main.cpp -- the program's entry on the page: the pages, test mode, the demo, picture checks
+#include <cstring>
+
+#include "demo/demo.h"
+#include "image/image.h"
+#include "kernel/layer.h"
+#include "kernel/web/library.h"
+#include "kernel/web/web.h"
+
+// The page passes its arguments: "--script NAME" for its test mode, then at most the picture.
+int main(int argc, char **argv) {
+    web_open();
+    int first = 1;
+    if (argc >= 3 && std::strcmp(argv[1], "--script") == 0) {
+        if (!web_script_load(argv[2])) return 2;
+        web_scripted = 1;
+        first = 3;
+    }
+    // The demo's argument 0 is empty; the picture's name follows when the page gave one.
+    static char no_name[] = "";
+    char *demo_argv[3] = {no_name, nullptr, nullptr};
+    int demo_argc = 1;
+    if (first < argc) demo_argv[demo_argc++] = argv[first];
+    demo_main(demo_argc, demo_argv);
+    close_window(); // the demo closes the window itself; this covers a plain return
+}
+
+// The shut-down never returns here, so the picture and the decoder's blocks are freed from it.
+void web_release_program() {
+    mem_free(&picture_pixels);
+    gif_free_buffers();
+}
+
+// A GIF name is longer than three characters and ends in "gif" in any case, as the demo
+// tells its pictures apart.
+static bool is_gif_name(const char *name) {
+    size_t n = std::strlen(name);
+    if (n <= 3) return false;
+    const char *e = name + n - 3;
+    return (e[0] | 32) == 'g' && (e[1] | 32) == 'i' && (e[2] | 32) == 'f';
+}
+
+const char *web_check_picture(const char *path) {
+    uint8_t palette[768];
+    int32_t width = 0, height = 0;
+    uint8_t *pixels;
+    if (is_gif_name(path)) {
+        pixels = gif_load(path, palette, &width, &height, 0);
+        if (pixels == nullptr) return gif_message[0] ? gif_message : "cannot read the GIF file";
+    } else {
+        pixels = raw_load(path, palette, &width, &height);
+        if (pixels == nullptr)
+            return "not a raw picture: too short for its width and height, or too large";
+    }
+    mem_free(&pixels);
+    return "";
+}

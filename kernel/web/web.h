@@ -1,0 +1,50 @@
+// web.h -- the web presentation layer: pages in memory painted onto the page's canvas
+//
+// The program runs inside one WebAssembly instance on the page (index.html). Each paint puts
+// the show page through the display palette onto the canvas and then hands control back to
+// the browser until its next animation frame (Asyncify), so the demo's blocking loops run at
+// the display's rate. The page's event handlers call the exported web_* functions below
+// between frames; they queue window messages that the next drain delivers. The shut-down
+// leaves the instance for good: the page makes a fresh one to walk again.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/kernel.h"
+
+// The display palette as 8-bit RGB: 0 black, 255 white, 1..254 the colours last sent.
+extern uint8_t web_display[256 * 3];
+
+// 1 when the page was opened with ?script=NAME: the messages come from that script, one batch
+// per presentation, with the runner's 16 ms virtual tick; the page's own input is ignored.
+extern int32_t web_scripted;
+
+// Reads the script NAME (the runner's format, through its parser) into batches. Returns 1, or
+// 0 with the parser's line on stderr.
+int web_script_load(const char *path);
+// The next scripted message of presentation `k` (call with increasing positions); 0 when the
+// batch is done. Sets *close for the point where the script closes the window.
+int web_script_message(int32_t k, size_t position, WindowMessage *m, int *close);
+
+// Frees what the entry holds (the picture, the decoder's blocks) just before the shut-down
+// leaves the instance; main.cpp supplies it.
+void web_release_program();
+
+// Takes the next message the page's handlers queued before this drain began; 0 when none.
+int web_queued_message(WindowMessage *m);
+// Marks where the current drain's messages end: those queued later wait for the next drain.
+void web_queue_mark();
+
+// The functions the page calls (exported; see library.js for the other direction).
+extern "C" {
+// A pointer move or button change at virtual-screen (x, y), clamped to the screen; `buttons`
+// holds BUTTON_LEFT | BUTTON_RIGHT after the change; `number` is the message.
+void web_pointer(uint32_t number, int32_t x, int32_t y, uint32_t buttons, uint32_t time);
+// A key went down (down = 1, repeat = 1 for an auto-repeat) or up. `code` is the DOM key
+// code ("KeyA", "ArrowUp", ...), `letter` the lower-case letter the layout types (0 if none).
+void web_key(const char *code, int32_t letter, int32_t num_lock, int32_t down, int32_t repeat,
+             uint32_t time);
+// Runs the decoder over a picture file the user chose, without showing it. Returns "" when
+// the walk could use it, else the message to show.
+const char *web_check_picture(const char *path);
+}

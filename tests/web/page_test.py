@@ -1,0 +1,191 @@
+# page_test.py -- the walk's page in headless Chromium: its frames against the headless
+# runner's stored frame digests, the pointer, the map, the end, and pictures the user loads.
+#
+#   python3 page_test.py PAGE_FOLDER FRAME_LIST [unittest options]
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+PAGE_FOLDER = FRAME_LIST = None
+
+# The canvas read back, pixel by pixel, against the last frame's palette indices through its
+# display palette; the number of pixels that differ.
+CANVAS_MISMATCHES = """(() => {
+    const c = document.getElementById('screen');
+    const rgba = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const ix = window.mazewalk.lastIndices, pal = window.mazewalk.lastDisplay;
+    let bad = 0;
+    for (let i = 0; i < ix.length; i++) {
+        const p = ix[i] * 3;
+        if (rgba[4 * i] !== pal[p] || rgba[4 * i + 1] !== pal[p + 1] ||
+            rgba[4 * i + 2] !== pal[p + 2] || rgba[4 * i + 3] !== 255) bad++;
+    }
+    return bad;
+})()"""
+
+
+def gif87a(width, height, colours, pixel):
+    """A GIF87a file: a global table of `colours` (RGB triples), pixel(x, y) indices, LZW
+    codes of 9 bits with a clear code before every run of 250 literals."""
+    table = bytearray(768)
+    for i, c in enumerate(colours):
+        table[3 * i:3 * i + 3] = bytes(c)
+    out = bytearray(b"GIF87a" + bytes([width & 255, width >> 8, height & 255, height >> 8,
+                                       0xF7, 0, 0]) + table)
+    out += b"," + bytes([0, 0, 0, 0, width & 255, width >> 8, height & 255, height >> 8, 0])
+    codes = []
+    pixels = [pixel(x, y) for y in range(height) for x in range(width)]
+    for i, p in enumerate(pixels):
+        if i % 250 == 0:
+            codes.append(256)
+        codes.append(p)
+    codes.append(257)
+    bits, nbits, data = 0, 0, bytearray()
+    for c in codes:
+        bits |= c << nbits
+        nbits += 9
+        while nbits >= 8:
+            data.append(bits & 255)
+            bits >>= 8
+            nbits -= 8
+    if nbits:
+        data.append(bits & 255)
+    out.append(8)
+    for i in range(0, len(data), 255):
+        block = data[i:i + 255]
+        out += bytes([len(block)]) + block
+    out += b"\x00;"
+    return bytes(out)
+
+
+class PageTest(unittest.TestCase):
+    def setUp(self):
+        self.server = cdp.Server(PAGE_FOLDER)
+        self.addCleanup(self.server.close)
+        self.browser = cdp.Browser()
+        self.addCleanup(self.browser.close)
+        self.browser.call("Runtime.enable")
+        self.browser.call("Log.enable")
+        self.browser.call("Page.enable")
+        self.width, self.height = None, None
+
+    def open(self, query=""):
+        self.browser.call("Page.navigate",
+                          url="http://127.0.0.1:%d/index.html%s" % (self.server.port, query))
+        self.browser.wait_for("window.mazewalk && window.mazewalk.lastDigest !== null")
+        self.width, self.height = self.browser.evaluate(
+            "[document.getElementById('screen').width, document.getElementById('screen').height]")
+
+    def digest(self):
+        return self.browser.evaluate("window.mazewalk.lastDigest").split()[1]
+
+    def wait_new_frame(self, after):
+        """Waits until a frame differing from digest `after` has been painted."""
+        self.browser.wait_for("window.mazewalk.lastDigest.split(' ')[1] !== '%s'" % after)
+        # Two more animation frames: the input of the drain after it has been painted too.
+        self.browser.evaluate("new Promise(r => requestAnimationFrame(() => "
+                              "requestAnimationFrame(() => r(1))))")
+        return self.digest()
+
+    def mouse(self, kind, x, y, button="none", buttons=0):
+        """A mouse event at virtual-screen pixel (x, y) of the canvas."""
+        r = self.browser.evaluate("(() => { const r = document.getElementById('screen')"
+                                  ".getBoundingClientRect(); return [r.left, r.top, r.width]; })()")
+        scale = r[2] / self.width
+        self.browser.call("Input.dispatchMouseEvent", type=kind, x=r[0] + (x + 0.5) * scale,
+                          y=r[1] + (y + 0.5) * scale, button=button, buttons=buttons,
+                          clickCount=1 if kind != "mouseMoved" else 0)
+
+    def click(self, x, y, button="left"):
+        bit = 1 if button == "left" else 2
+        self.mouse("mousePressed", x, y, button, bit)
+        self.mouse("mouseReleased", x, y, button, 0)
+
+    def stored_frames(self):
+        with open(FRAME_LIST) as f:
+            return [line.strip() for line in f if line.strip()]
+
+    def test_scripted_walk_paints_the_runners_frames(self):
+        self.open("?script=walk.script")
+        self.browser.wait_for("window.mazewalk.ended", timeout=60)
+        self.assertEqual(self.browser.evaluate("window.mazewalk.frames"), self.stored_frames())
+        self.assertEqual(self.browser.evaluate(CANVAS_MISMATCHES), 0)
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def test_title_click_steer_map_and_end(self):
+        self.open()
+        # Untouched, the page shows the title screen: the runner's frame 1 of the walk, before
+        # its first input.
+        title = self.stored_frames()[1].split()[1]
+        self.browser.wait_for("window.mazewalk.lastDigest.split(' ')[1] === '%s'" % title)
+        self.assertEqual(self.browser.evaluate(CANVAS_MISMATCHES), 0)
+        self.assertEqual(self.browser.console_errors(), [])
+        cx, cy = self.width // 2, self.height // 2
+
+        self.mouse("mouseMoved", cx, cy)
+        self.click(cx, cy)
+        still = self.wait_new_frame(title)  # the walk begins, standing still at the centre
+        self.assertEqual(self.wait_new_frame("none"), still)
+        self.mouse("mouseMoved", self.width - 20, cy)  # far right: the view turns
+        turned = self.wait_new_frame(still)
+        self.assertNotEqual(self.wait_new_frame(turned), turned)
+        self.mouse("mouseMoved", cx, cy)
+        view = self.wait_new_frame(turned)
+
+        self.mouse("mousePressed", cx, cy, "left", 1)  # the map, while the left button is held
+        mapped = self.wait_new_frame(view)
+        self.mouse("mouseReleased", cx, cy, "left", 0)
+        self.assertEqual(self.wait_new_frame(mapped), view)
+
+        self.click(cx, cy, "right")
+        self.browser.wait_for("window.mazewalk.ended")
+        self.assertEqual(self.browser.evaluate("document.getElementById('status').textContent"),
+                         "The walk has ended.")
+        self.assertFalse(self.browser.evaluate("document.getElementById('again').hidden"))
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def choose(self, name, data):
+        folder = tempfile.mkdtemp(prefix="mazewalk-picture-")
+        self.addCleanup(lambda: (os.remove(path), os.rmdir(folder)))
+        path = os.path.join(folder, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        document = self.browser.call("DOM.getDocument")
+        node = self.browser.call("DOM.querySelector", nodeId=document["root"]["nodeId"],
+                                 selector="#picture")
+        self.browser.call("DOM.setFileInputFiles", files=[path], nodeId=node["nodeId"])
+
+    def test_loaded_pictures(self):
+        self.open()
+        colours = [(0, 0, 0), (250, 10, 10), (10, 250, 10)]
+        good = gif87a(64, 64, colours, lambda x, y: 1 + ((x // 8 + y // 8) & 1))
+        status = "document.getElementById('status').textContent"
+        # A file the decoder refuses: its message on the page, the walk goes on as it was.
+        for name, data, message in [
+                ("old.gif", b"GIF89a" + good[6:], "not a GIF file (GIF87a)"),
+                ("cut.gif", good[:len(good) // 2], "corrupt GIF file")]:
+            with self.subTest(name=name):
+                before = self.browser.evaluate("window.mazewalk.lastDigest")
+                self.choose(name, data)
+                self.browser.wait_for("%s.startsWith('%s: ')" % (status, name))
+                self.assertIn(message.lower(), self.browser.evaluate(status).lower())
+                self.assertTrue(self.browser.evaluate("window.mazewalk.running"))
+                # The same instance paints on: its presentations keep counting up.
+                k = int(before.split()[0])
+                self.browser.wait_for("+window.mazewalk.lastDigest.split(' ')[0] > %d" % k)
+        # A good one: the demo starts again with it, its colours in the display palette.
+        self.choose("checks.gif", good)
+        self.browser.wait_for("%s === '' && window.mazewalk.running" % status)
+        self.click(self.width // 2, self.height // 2)
+        self.browser.wait_for("(() => { const p = window.mazewalk.lastDisplay;"
+                              " return p[3] === 250 && p[4] === 10 && p[7] === 250; })()")
+        self.assertEqual(self.browser.console_errors(), [])
+
+
+if __name__ == "__main__":
+    PAGE_FOLDER, FRAME_LIST = sys.argv[1], sys.argv[2]
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:])
