@@ -12,7 +12,7 @@ LayerFile layer_file_open(const char *native_path, int mode) {
     name[i] = 0;
     const DWORD flags = mode == LAYER_CREATE ? (MMIO_CREATE | MMIO_WRITE) : MMIO_READ;
     HMMIO f = mmioOpenA(name, nullptr, flags);
-    return LayerFile(f);
+    return intptr_t(f); // a LayerFile
 }
 
 static HMMIO handle(LayerFile f) {
