@@ -6,16 +6,32 @@
 
 #include <cstdint>
 
-#if !defined(SCREEN_W) || !defined(SCREEN_H) || !defined(PALETTIZED_ZOOM) || !defined(MAZEWALK_NINT)
-#error "SCREEN_W, SCREEN_H, PALETTIZED_ZOOM and MAZEWALK_NINT are set by the build configuration"
+#if !defined(SCREEN_W) || !defined(SCREEN_H) || !defined(PALETTIZED_ZOOM) ||                       \
+    !defined(MAZEWALK_NINT) || !defined(MAZEWALK_NUINT)
+#error "SCREEN_W, SCREEN_H, PALETTIZED_ZOOM, MAZEWALK_NINT and MAZEWALK_NUINT are set by the build"
 #endif
 
 // The target's native integer. Coordinates, sizes, colours, counts, queue indices and record
 // fields use it; values that are 32 bits wide on every target are int32_t / uint32_t.
-// The build sets it from the configuration's native-integer column.
+// The build sets it from the configuration's native-integer column: int32_t, int16_t, or
+// Checked16, which holds 16 bits and stops the program where a result would leave them.
+#if MAZEWALK_CHECKED
+#include "config/checked16.h"
+#endif
 typedef MAZEWALK_NINT nint;
+// The target's native unsigned integer, of the same width: values whose range needs the
+// unsigned form (the count of wait_ms; page offsets; picture width and height).
+typedef MAZEWALK_NUINT nuint;
 constexpr nint NINT_MAX = nint((int64_t(1) << (8 * sizeof(nint) - 1)) - 1);
 constexpr nint NINT_MIN = nint(-NINT_MAX - 1);
+// v cut to the native integer's width, as the target turns a wider value into an int: the low
+// bits, read as signed. For the places where that cut is meant (a 16-bit field of a wider value).
+constexpr nint nint_wrap(int64_t v) {
+    if constexpr (sizeof(nint) == 2)
+        return nint(int16_t(v));
+    else
+        return nint(int32_t(v));
+}
 
 // Block addresses: plain pointers in a flat address space, selector and offset where the
 // configuration's native integer is 16 bits wide (the segmented model).

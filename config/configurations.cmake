@@ -2,8 +2,9 @@
 #
 # Each line: name, backend folder under kernel/, virtual screen width and height,
 # PALETTIZED_ZOOM, the sanitizer setting (OFF, asan = Address+UndefinedBehavior), the native
-# integer (int32, int16; int16 also picks the segmented addresses of kernel/win16/segments.h
-# over config/flat_pointers.h), the page model (memory: the kernel draws into page memory;
+# integer (int32, int16, or checked16: 16 bits whose every result is range-checked,
+# config/checked16.h; both 16-bit ones also pick the segmented addresses of
+# kernel/win16/segments.h over config/flat_pointers.h), the page model (memory: the kernel draws into page memory;
 # gdi: the pages are platform bitmaps) and the toolchain (native, mingw-i686, emscripten).
 # Adding a configuration is one line here (then `make presets`, which regenerates
 # CMakePresets.json; `make test` picks the line up by itself) and, for a new backend, one
@@ -13,12 +14,14 @@ mazewalk_configuration(headless      headless 320 200 1 OFF  int32 memory native
 mazewalk_configuration(headless-640  headless 640 400 1 OFF  int32 memory native)
 mazewalk_configuration(headless-asan headless 320 200 1 asan int32 memory native)
 mazewalk_configuration(headless-win16 headless 320 200 1 OFF  int16 memory native)
+mazewalk_configuration(headless-win16-checked headless 320 200 1 OFF checked16 memory native)
 mazewalk_configuration(sdl           sdl      320 200 1 OFF  int32 memory native)
 mazewalk_configuration(sdl-640       sdl      640 400 1 OFF  int32 memory native)
+mazewalk_configuration(web           web      320 200 1 OFF  int32 memory emscripten)
+mazewalk_configuration(web-640       web      640 400 1 OFF  int32 memory emscripten)
 mazewalk_configuration(win32-wing       win32    320 200 1 OFF  int32 memory mingw-i686)
 mazewalk_configuration(win32-wing-640   win32    640 400 1 OFF  int32 memory mingw-i686)
 mazewalk_configuration(win32-wing-zoom2 win32    320 200 2 OFF  int32 memory mingw-i686)
-mazewalk_configuration(win16-wing-zoom2 win16 320 200 2 OFF  int16 memory mingw-i686)
-mazewalk_configuration(win16-wing       win16 320 200 1 OFF  int16 memory mingw-i686)
-mazewalk_configuration(web           web      320 200 1 OFF  int32 memory emscripten)
-mazewalk_configuration(web-640       web      640 400 1 OFF  int32 memory emscripten)
+mazewalk_configuration(win16-wing-zoom2 win16    320 200 2 OFF  int16 memory mingw-i686)
+mazewalk_configuration(win16-wing       win16    320 200 1 OFF  int16 memory mingw-i686)
+mazewalk_configuration(win16-gdi        gdi      320 200 1 OFF  int16 gdi    mingw-i686)

@@ -12,6 +12,9 @@
 typedef uint8_t *FarPtr;
 typedef uint8_t *HugePtr;
 
+// A byte offset or step inside a FarPtr's block, negative steps as they are.
+typedef int32_t far_offset;
+
 // Largest block a FarPtr may address: any size a 32-bit count can give.
 constexpr uint32_t FAR_BLOCK_LIMIT = UINT32_MAX;
 

@@ -29,14 +29,21 @@ static nint clip_side(ClipEdge edge, nint x, nint y, nint c, nint d) {
     return v < 0 ? -1 : v > 0 ? 1 : 0;
 }
 
+// The free coordinate of the crossing point of the edge from the previous point (pu, pv) to
+// (u, v) with the boundary v = bound: the product first, in 32 bits, then the truncating
+// division.
+static nint crossing(int32_t pu, int32_t u, int32_t pv, int32_t v, int32_t bound) {
+    return nint(pu + (u - pu) * (bound - pv) / (v - pv));
+}
+
 // One pass over the closed polygon in[0..n_in) (values; last point repeats the first) into
 // out. The last pass adds the offset (a, b). Returns the number of points emitted, before the
 // closing copy of the first one, which is appended when anything was emitted.
 static nint clip_pass(ClipEdge edge, const nint *in, nint n_in, nint *out, nint a, nint b, nint c,
                       nint d) {
     nint points = n_in / 2 - 1; // the closing point is not visited on its own
-    nint ox = edge == CLIP_LEFT ? a : 0;
-    nint oy = edge == CLIP_LEFT ? b : 0;
+    nint ox = edge == CLIP_LEFT ? a : nint(0);
+    nint oy = edge == CLIP_LEFT ? b : nint(0);
     nint emitted = 0;
     nint px = in[2 * (points - 1)];
     nint py = in[2 * (points - 1) + 1];
@@ -46,25 +53,24 @@ static nint clip_pass(ClipEdge edge, const nint *in, nint n_in, nint *out, nint 
         nint side = clip_side(edge, x, y, c, d);
         nint prev_side = clip_side(edge, px, py, c, d);
         if (side * prev_side < 0) {
-            // Crossing point, from the previous point; product first, then the truncating
-            // division (32-bit, as everywhere in the views).
+            // Crossing point, from the previous point.
             nint cx = 0, cy = 0;
             switch (edge) {
             case CLIP_BOTTOM:
-                cx = px + (x - px) * (d - py) / (y - py);
+                cx = crossing(px, x, py, y, d);
                 cy = d;
                 break;
             case CLIP_TOP:
-                cx = px + (x - px) * (-d - py) / (y - py);
+                cx = crossing(px, x, py, y, -d);
                 cy = -d;
                 break;
             case CLIP_RIGHT:
                 cx = c;
-                cy = py + (y - py) * (c - px) / (x - px);
+                cy = crossing(py, y, px, x, c);
                 break;
             case CLIP_LEFT:
                 cx = -c;
-                cy = py + (y - py) * (-c - px) / (x - px);
+                cy = crossing(py, y, px, x, -c);
                 break;
             }
             out[2 * emitted] = ox + cx;
@@ -110,5 +116,5 @@ void clip_polygon(nint *count, nint *points, nint a, nint b, nint c, nint d) {
     }
     // The last pass's result stands even as a single point and its closing copy (a dot).
     n = clip_pass(CLIP_LEFT, clip_work, 2 * (n + 1), points, a, b, c, d);
-    *count = n > 0 ? 2 * (n + 1) : 0;
+    *count = n > 0 ? 2 * (n + 1) : nint(0);
 }

@@ -12,13 +12,14 @@
 // Screen geometry of both views (view.cpp, clip.cpp, map.cpp, flow.cpp)
 // ---------------------------------------------------------------------------------------------
 
-constexpr nint VIEW_CX = SCREEN_W / 2;          // centre column: turning reference, projection
-constexpr nint VIEW_CY = SCREEN_H / 2;          // horizon row: speed reference
-constexpr nint VIEW_MARGIN = 32;                // blank border around the view window
-constexpr nint VIEW_HALF_W = VIEW_CX - 32;      // view window half-width (clipper's c)
-constexpr nint VIEW_HALF_H = VIEW_CY - 32;      // view window half-height (clipper's d)
-constexpr nint VIEW_F = 2 * SCREEN_W / 5;       // focal length in pixels: 128 or 256
-constexpr nint VIEW_WALL_HALF = 48 * VIEW_F;    // half-height of a wall at depth 1: 6144 or 12288
+constexpr nint VIEW_CX = SCREEN_W / 2;     // centre column: turning reference, projection
+constexpr nint VIEW_CY = SCREEN_H / 2;     // horizon row: speed reference
+constexpr nint VIEW_MARGIN = 32;           // blank border around the view window
+constexpr nint VIEW_HALF_W = VIEW_CX - 32; // view window half-width (clipper's c)
+constexpr nint VIEW_HALF_H = VIEW_CY - 32; // view window half-height (clipper's d)
+// The projection's two constants are 32-bit: every product they enter is a 32-bit intermediate.
+constexpr int32_t VIEW_F = 2 * SCREEN_W / 5;    // focal length in pixels: 128 or 256
+constexpr int32_t VIEW_WALL_HALF = 48 * VIEW_F; // half-height of a wall at depth 1: 6144 or 12288
 constexpr nint VIEW_COLUMN_END = SCREEN_W - 31; // wall columns are drawn while < this
 constexpr nint VIEW_ROW_END = SCREEN_H - 31;    // wall rows are drawn while < this
 constexpr nint VIEW_NEAR = -8;                  // near plane: points are in front when z < -8
@@ -77,7 +78,12 @@ inline bool map_open(int32_t x, int32_t y) {
 // Flow (flow.cpp)
 // ---------------------------------------------------------------------------------------------
 
-// The whole run, called by the presentation layer's entry point. Returns 0.
+// The colour of the demo's texts, boxes, outlines, floor marks and map: 255 in the textured
+// build (picture_walk.cpp), 15 in the flat-wall build (flat_walls.cpp).
+extern const nint demo_ink;
+
+// The whole run, called by the presentation layer's entry point. Returns 0. The textured build
+// loads a picture first; the flat-wall build reads no file and ignores its arguments.
 int demo_main(int argc, char **argv);
 // Draws the title page and waits for a mouse-button change (left in the queue).
 void title_screen();
@@ -126,7 +132,8 @@ void to_view(int32_t X, int32_t Y, int32_t px, int32_t py, int32_t s, int32_t k,
 // and drawn with wall_span when the player stands on its open side.
 void view_wall(nint x1, nint z1, nint x2, nint z2);
 // (x1, z1), (x2, z2): the visible end points (z <= -8), first on the right; (x3, z3): the end
-// removed at the near plane, or (x2, z2) again. Builds wall_record and draws the columns.
+// removed at the near plane, or (x2, z2) again. The textured build makes wall_record and draws
+// the columns; the flat-wall build draws draw_flat_wall(x1, z1, x2, z2).
 void wall_span(nint x1, nint z1, nint x2, nint z2, nint x3, nint z3);
 // Draws a wall's textured columns from its record with the a x b picture `pixels`, a picture of
 // at most 65536 pixels whose texels are addressed by 16-bit offsets in its first segment.
@@ -136,9 +143,9 @@ void draw_wall_columns(const int32_t *record, FarPtr pixels, int32_t a, int32_t 
 void draw_wall_columns_large(const int32_t *record, HugePtr pixels, int32_t a, int32_t b);
 // The picture's pixel block as a block address; mapped again whenever the block changes.
 HugePtr picture_address();
-// A floor segment in colour 255 and its mirror image on the ceiling (both z <= -8).
+// A floor segment in demo_ink and its mirror image on the ceiling (both z <= -8).
 void draw_floor_mark(nint x1, nint z1, nint x2, nint z2);
-// A wall as a quad filled with colour 0 and outlined in colour 255 (both z <= -8).
+// A wall as a quad filled with colour 0 and outlined in demo_ink (both z <= -8).
 void draw_flat_wall(nint x1, nint z1, nint x2, nint z2);
 
 // ---------------------------------------------------------------------------------------------

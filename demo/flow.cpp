@@ -1,69 +1,9 @@
-// flow.cpp -- the demo's run: picture choice and loading, the title screen, the play loop
-#include <cstring>
-
+// flow.cpp -- the title screen, the steering and the play loop every build of the demo shares
 #include "demo/demo.h"
-#include "image/image.h"
-
-// A GIF name is longer than three characters and ends in "gif" in any case ("gif" alone is
-// a raw picture).
-static bool is_gif_name(const char *name) {
-    size_t n = std::strlen(name);
-    if (n <= 3) return false;
-    const char *e = name + n - 3;
-    return (e[0] | 32) == 'g' && (e[1] | 32) == 'i' && (e[2] | 32) == 'f';
-}
-
-int demo_main(int argc, char **argv) {
-    char picture_name[80];
-    uint8_t picture_palette[768];
-
-    if (screen_init() == 0) return 0;
-    reset_world();
-    mouse_hide();        // no cursor while loading
-    set_single_buffer(); // loading messages show at once
-    set_colour(255);
-
-    bool named = true;
-    if (argc == 2) {
-        // The name buffer holds 79 characters; a longer word is no file we can open.
-        if (std::strlen(argv[1]) < sizeof picture_name)
-            std::strcpy(picture_name, argv[1]);
-        else
-            named = false;
-    } else if (file_exists("image2.mur")) {
-        std::strcpy(picture_name, "image2.mur");
-    } else if (file_exists("image.mur")) {
-        std::strcpy(picture_name, "image.mur");
-    } else {
-        std::strcpy(picture_name, "tuerk009.gif");
-    }
-
-    if (!named || file_exists(picture_name) == 0) {
-        console_print("can't find file");
-    } else {
-        if (is_gif_name(picture_name))
-            picture_pixels =
-                gif_load(picture_name, picture_palette, &picture_width, &picture_height, 1);
-        else
-            picture_pixels =
-                raw_load(picture_name, picture_palette, &picture_width, &picture_height);
-        if (picture_pixels != nullptr) {
-            // A block that was allocated has width * height bytes, so the product fits.
-            picture_size = int32_t(int64_t(picture_width) * picture_height);
-            load_palette768(picture_palette);
-            set_double_buffer();
-            mouse_show();
-            play_loop();
-            mem_free(&picture_pixels);
-        }
-    }
-    refresh_page(); // shows the message, if any
-    close_window();
-}
 
 void title_screen() {
     clear_page();
-    set_colour(255);
+    set_colour(demo_ink);
     draw_text(128, 30, "mazewalk");
     draw_text(152, 40, "by");
     draw_text(88, 50, "quorvendal tiskabe");

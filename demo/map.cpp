@@ -10,7 +10,7 @@ void map_segment(nint x1, nint y1, nint x2, nint y2) {
 
 void render_map() {
     clear_page();
-    set_colour(255);
+    set_colour(demo_ink);
     int32_t px = player_x >> 4; // fine units to wall units
     int32_t py = player_y >> 4;
     // The marker: an arrow-head with its tip on the window centre.

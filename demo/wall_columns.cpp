@@ -41,7 +41,7 @@ template <typename Texels> struct ColumnRun {
 // Rows j..end-1 of one column: per pixel one add, one shift-and-multiply for the picture
 // row, one byte copy and one step down the page.
 template <typename Texels>
-static inline void run_rows(ColumnRun<Texels> &c, int32_t end, int32_t a, int32_t step,
+static inline void run_rows(ColumnRun<Texels> &c, int32_t end, int32_t a, far_offset step,
                             FarPtr page) {
     FarPtr dst = page + row_offset(c.j) + c.i;
     uint32_t G = c.G;
@@ -58,7 +58,7 @@ static inline void run_rows(ColumnRun<Texels> &c, int32_t end, int32_t a, int32_
 // each page row's cache line is visited once for both; the result is the same as drawing
 // them one after the other.
 template <typename Texels>
-static void run_pair(ColumnRun<Texels> &p, ColumnRun<Texels> &q, int32_t a, int32_t step,
+static void run_pair(ColumnRun<Texels> &p, ColumnRun<Texels> &q, int32_t a, far_offset step,
                      FarPtr page) {
     const int32_t from = p.j > q.j ? p.j : q.j;
     const int32_t to = p.je < q.je ? p.je : q.je;
@@ -147,8 +147,8 @@ static void wall_columns(const int32_t *r, Texels pixels, int32_t a, int32_t b) 
         i = VIEW_MARGIN;
     }
     // The right end's own column is left to the wall that continues from it.
-    const int32_t end = xr < VIEW_COLUMN_END ? xr : VIEW_COLUMN_END;
-    const int32_t step = row_step();
+    const int32_t end = xr < VIEW_COLUMN_END ? xr : int32_t(VIEW_COLUMN_END);
+    const far_offset step = row_step();
     const FarPtr page = draw_page;
     const bool tall = uint32_t(b) > 65535; // b << 16 needs more than 32 bits
 
@@ -161,7 +161,7 @@ static void wall_columns(const int32_t *r, Texels pixels, int32_t a, int32_t b) 
             c = int32_t(C) >> 16;
             C += B;
         } else {
-            const int32_t den = (i - VIEW_CX) * 256 - l;
+            const int32_t den = (i - int32_t(VIEW_CX)) * 256 - l;
             if (den == 0) // a wall seen edge-on: no column here, the edges still advance
                 continue;
             c = div32(wrap32(int64_t(i - xl) * w), den);
@@ -176,7 +176,7 @@ static void wall_columns(const int32_t *r, Texels pixels, int32_t a, int32_t b) 
 
         const int32_t bottom = int32_t(E) >> 16;
         const int32_t top = int32_t(T) >> 16;
-        const int32_t je = bottom < VIEW_ROW_END ? bottom : VIEW_ROW_END;
+        const int32_t je = bottom < VIEW_ROW_END ? bottom : int32_t(VIEW_ROW_END);
         int32_t j = top;
         if (j >= je) continue;
         // Wall height at this column. top < bottom here, and the edges of any record a view

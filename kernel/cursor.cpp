@@ -1,7 +1,7 @@
 // cursor.cpp -- the software mouse cursor: its shape, its two sprites and the visibility count
 //
 // The page model's presentation cycle draws cursor_sprite into the show page around each paint
-// and puts cursor_save back afterwards; its build_cursor makes the two sprites.
+// and puts cursor_save back afterwards; its screen_init has build_cursor make the two sprites.
 #include "kernel/kernel.h"
 
 // The arrow, 16 x 16 row by row: 0 clear, 1 outline, 65535 fill. The tip, top left, is the
@@ -44,4 +44,23 @@ void mouse_show() {
 void cursor_free() {
     sprite_free(&cursor_save);
     sprite_free(&cursor_sprite);
+}
+
+void build_cursor(nint fill) {
+    fill_rect(0, 0, 16, 16, 256);
+    fill_rect(16, 0, 16, 16, 256);
+    for (nint i = 0; i < 16; i++) {
+        for (nint j = 0; j < 16; j++) {
+            const int32_t v = cursor_shape[i * 16 + j];
+            if (v == 0) continue;
+            plot(j, i, v == 1 ? nint(0) : fill);
+            plot(j + 16, i, 511);
+        }
+    }
+    sprite_new(&cursor_sprite);
+    sprite_grab(&cursor_sprite, 0, 0, 16, 16);
+    sprite_set_transparent(&cursor_sprite, 16, 0);
+    // The background buffer's contents are replaced at its first use.
+    sprite_new(&cursor_save);
+    sprite_grab(&cursor_save, 0, 0, 16, 16);
 }

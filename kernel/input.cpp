@@ -168,7 +168,7 @@ void set_mouse(int32_t x, int32_t y, nint buttons) {
 static void button_message(nint kind, int32_t x, int32_t y, const WindowMessage *m) {
     set_mouse(x, y, nint(m->wparam & 3));
     if (0 <= x && x < SCREEN_W && 0 <= y && y < SCREEN_H)
-        push_event(kind, nint(x), nint(y), nint(m->time & 65535));
+        push_event(kind, nint(x), nint(y), nint_wrap(m->time & 65535));
 }
 
 nint dispatch_input(const WindowMessage *m) {
@@ -195,8 +195,8 @@ nint dispatch_input(const WindowMessage *m) {
     case MSG_MOUSEMOVE:
         // Not clamped, but held as the native integer: a position it cannot hold stays its
         // largest value (off the screen) rather than wrapping negative.
-        cursor_x = nint(x > NINT_MAX ? NINT_MAX : x);
-        cursor_y = nint(y > NINT_MAX ? NINT_MAX : y);
+        cursor_x = nint(x > NINT_MAX ? int32_t(NINT_MAX) : x);
+        cursor_y = nint(y > NINT_MAX ? int32_t(NINT_MAX) : y);
         set_mouse(x, y, nint(m->wparam & 3));
         return 1;
     case MSG_LBUTTONDOWN:

@@ -135,7 +135,11 @@ extern nint cursor_visibility;          // drawn while > 0; starts at 1
 
 void mouse_hide();
 void mouse_show();
-void build_cursor();
+// Draws the cursor picture (outline 0, inside `fill`, surroundings 256) into the top-left
+// 16 x 16 of the draw page and its silhouette (511 on 256) beside it, then grabs cursor_sprite
+// (transparent, its mask from the silhouette) and cursor_save from them. The page model calls
+// it from screen_init with its own fill and clears the page afterwards.
+void build_cursor(nint fill);
 // Frees both cursor sprites; the last kernel step of the window's destruction.
 void cursor_free();
 
@@ -266,7 +270,9 @@ template <typename T> inline void mem_free(T **block) {
 }
 
 uint32_t now_ms();
-void wait_ms(uint32_t ms); // presents the page at least once
+// Presents the page at least once, then until ms have passed; ms is the native unsigned
+// integer, so a 16-bit build waits at most 65535 ms.
+void wait_ms(nuint ms);
 int32_t random15();
 int32_t random_below(int32_t n);
 

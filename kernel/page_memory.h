@@ -23,13 +23,15 @@ extern FarPtr show_page;    // pages[show_index]
 extern int32_t row_order;   // -1 top-down, +1 bottom-up; set by the layer with the pages
 extern nint current_colour; // low 8 bits are written; 0 at load, 15 after screen_init
 
-// Screen row y as a byte offset into a page, following row_order.
-inline int32_t row_offset(nint y) {
-    return (row_order == -1 ? int32_t(y) : int32_t(SCREEN_H - 1 - y)) * SCREEN_W;
+// Screen row y as a byte offset into a page, following row_order (far_offset: unsigned 16-bit
+// in the segmented builds, where a bottom-up page's first row starts at byte 63680).
+inline far_offset row_offset(nint y) {
+    return far_offset(far_offset(row_order == -1 ? y : SCREEN_H - 1 - y) * far_offset(SCREEN_W));
 }
-// Bytes from one screen row to the next one down: +SCREEN_W top-down, -SCREEN_W bottom-up.
-inline int32_t row_step() {
-    return row_order == -1 ? SCREEN_W : -SCREEN_W;
+// Bytes from one screen row to the next one down: +SCREEN_W top-down, -SCREEN_W bottom-up
+// (65216 as an unsigned 16-bit step).
+inline far_offset row_step() {
+    return far_offset(row_order == -1 ? SCREEN_W : -SCREEN_W);
 }
 
 extern nint span_table[SCREEN_H]; // fill_polygon: open edge column per row, or -1

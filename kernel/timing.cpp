@@ -8,7 +8,7 @@ uint32_t now_ms() {
     return layer_ticks();
 }
 
-void wait_ms(uint32_t ms) {
+void wait_ms(nuint ms) {
     const uint32_t t0 = now_ms();
     // At least one presentation, even for 0 ms; the unsigned difference survives the wrap.
     do {

@@ -135,7 +135,8 @@ int layer_next_message(WindowMessage *m) {
 static void paint() {
     const FarPtr page = pages[show_index];
     for (nint y = 0; y < SCREEN_H; y++)
-        std::memcpy(headless_frame + y * SCREEN_W, host_address(page + row_offset(y)), SCREEN_W);
+        std::memcpy(headless_frame + int32_t(y) * SCREEN_W, host_address(page + row_offset(y)),
+                    SCREEN_W);
     headless_frames += 1;
     if (headless_frame_sink != nullptr) headless_frame_sink(drain_presentation, headless_frame);
 }

@@ -45,7 +45,7 @@ void vline(nint x, nint y1, nint y2, nint colour) {
     apply_colour(colour);
     if (y2 < y1) std::swap(y1, y2);
     FarPtr p = draw_page + row_offset(y1) + x;
-    const int32_t step = row_step();
+    const far_offset step = row_step();
     for (nint y = y1; y <= y2; y++, p += step) *p = uint8_t(current_colour);
 }
 
@@ -147,12 +147,13 @@ void fill_ellipse(nint x, nint y, nint w, nint h, nint colour) {
     // stays at most 128, because t > 0 and sin 128 = 0.
     nint k = 64;
     for (nint i = 0; i < ry; i++) {
-        // The row's height above the centre as a fraction of ry, scaled by 16384 like the table.
-        const int32_t t = int32_t((ry - i) * 16384 / ry);
+        // The row's height above the centre as a fraction of ry, scaled by 16384 like the table;
+        // the product needs 32 bits (ry - i of 2 already makes 32768).
+        const int32_t t = int32_t(ry - i) * 16384 / int32_t(ry);
         while (t < sine_table[k]) k++;
         // cos k (entry k + 64) runs from 0 to -16384 as k goes from 64 to 128, so the inset
         // runs from rx down to 0. The product is shifted on its own, arithmetic.
-        const nint inset = ((sine_table[k + 64] * rx) >> 14) + rx;
+        const nint inset = ((sine_table[k + 64] * int32_t(rx)) >> 14) + rx;
         hline(x + inset, y + i, x + w - 1 - inset, -1);
         hline(x + inset, y + h - 1 - i, x + w - 1 - inset, -1);
     }

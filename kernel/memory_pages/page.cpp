@@ -54,7 +54,8 @@ nint screen_init() {
     swap_pages();
     clear_page();
     layer_hide_pointer();
-    build_cursor();
+    // 256 is index 255, the index a transparent put skips; 511 is index 0.
+    build_cursor(200);
     clear_page();
     set_colour(15);
     return 1;

@@ -19,6 +19,12 @@ static FarPtr block_new(int64_t size) {
     return block;
 }
 
+// Pixel (x, y) of a block of rows `width` bytes long. A block holds at most one segment, so in
+// the segmented builds the offset is unsigned 16-bit (up to 65535).
+static far_offset block_offset(nint width, nint x, nint y) {
+    return far_offset(far_offset(y) * far_offset(width) + far_offset(x));
+}
+
 static void block_free(FarPtr *block) {
     void *host = host_address(*block);
     far_unmap(*block);
@@ -66,7 +72,7 @@ void sprite_grab(Sprite **handle, nint x, nint y, nint w, nint h) {
     if (s->mode == SPRITE_EMPTY) return;
     for (nint i = 0; i < h; i++) {
         const FarPtr from = draw_page + row_offset(y + i) + x;
-        const FarPtr to = s->pixels + int32_t(i) * w;
+        const FarPtr to = s->pixels + block_offset(w, 0, i);
         for (nint j = 0; j < w; j++) to[j] = from[j];
     }
 }
@@ -84,7 +90,7 @@ nint sprite_mode(const Sprite *s) {
 void sprite_put_block(const Sprite *s, nint x, nint y, nint sx, nint sy, nint w, nint h) {
     const bool opaque = s->mode == SPRITE_OPAQUE;
     for (nint i = 0; i < h; i++) {
-        const FarPtr from = s->pixels + int32_t(sy + i) * s->width + sx;
+        const FarPtr from = s->pixels + block_offset(s->width, sx, sy + i);
         const FarPtr to = draw_page + row_offset(y + i) + x;
         for (nint j = 0; j < w; j++)
             if (opaque || from[j] != TRANSPARENT_INDEX) to[j] = from[j];
@@ -104,6 +110,6 @@ void sprite_copy_block(const Sprite *from, nint x1, nint y1, nint w, nint h, Spr
     // Row by row through mem_copy, which is overlap-safe (the same sprite may be both ends) and
     // copies nothing for a width of 0 or less.
     for (nint i = 0; i < h; i++)
-        mem_copy(host_address(from->pixels + int32_t(y1 + i) * from->width + x1),
-                 host_address(to->pixels + int32_t(y2 + i) * to->width + x2), w);
+        mem_copy(host_address(from->pixels + block_offset(from->width, x1, y1 + i)),
+                 host_address(to->pixels + block_offset(to->width, x2, y2 + i)), w);
 }

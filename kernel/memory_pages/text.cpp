@@ -22,7 +22,7 @@ void draw_char(nint x, nint y, char c) {
         for (nint k = 0; k < 8; k++) {
             const uint8_t bit = uint8_t(0x80 >> k);
             if (mask & bit) continue;
-            plot(x + k, y + r, (bits & bit) ? ink : 0);
+            plot(x + k, y + r, (bits & bit) ? ink : nint(0));
         }
     }
     current_colour = ink;

@@ -67,6 +67,11 @@ struct HugePtr {
 
 static_assert(sizeof(FarPtr) == 4 && sizeof(HugePtr) == 4, "an address is selector and offset");
 
+// A byte offset or step inside a FarPtr's segment: unsigned 16-bit, since offsets reach 65535
+// (a page's last byte is 63999); a step back is its 16-bit complement (one row up in a
+// bottom-up 320-pixel page adds 65216), which the offset's wrap turns into the step back.
+typedef uint16_t far_offset;
+
 // A FarPtr addresses at most one segment.
 constexpr uint32_t FAR_BLOCK_LIMIT = SEGMENT_BYTES;
 

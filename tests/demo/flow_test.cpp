@@ -141,7 +141,7 @@ protected:
     }
 
     static uint8_t pixel(int32_t k, nint x, nint y) {
-        return frames.at(size_t(k))[y * SCREEN_W + x];
+        return frames.at(size_t(k))[int32_t(y) * SCREEN_W + int32_t(x)];
     }
 
     fs::path dir, old_dir;

@@ -84,7 +84,7 @@ TEST_P(HeadlessRows, FramesAreInScreenOrderWithTheCursorOnTop) {
     const int32_t order = GetParam();
     open_screen(order);
     const auto byte = [order](nint x, nint y) {
-        return size_t((order == -1 ? y : SCREEN_H - 1 - y) * SCREEN_W + x);
+        return size_t(int32_t(order == -1 ? y : SCREEN_H - 1 - y) * SCREEN_W + int32_t(x));
     };
     uint8_t *page = host_address(pages[draw_index]);
     page[byte(0, 0)] = 1;

@@ -65,7 +65,7 @@ TEST_P(SpriteOps, PutClipsVerticallyAndRefusesHorizontally) {
         clear_page();
         sprite_put(&sprite, c.x, c.y);
         PixelList expected;
-        const nint top = c.y < 0 ? 0 : c.y;
+        const nint top = c.y < 0 ? nint(0) : c.y;
         for (int i = 0; i < c.rows; i++)
             for (int j = 0; j < 16; j++) {
                 expected.emplace_back(int(c.x) + j, int(top) + i);
@@ -183,9 +183,10 @@ TEST_P(SpriteOps, AbsentAndEmptySpritesDoNothing) {
 
 TEST_P(SpriteOps, OversizedGrabFailsLikeAShortAllocation) {
     make(4, 4);
-    // 70000 x 70000 does not fit a 32-bit size: the old block goes and the sprite stays empty
-    // (no rows are read, so the page bounds do not matter).
-    sprite_grab(&sprite, 0, 0, 70000, 70000);
+    // The largest native size: its square does not fit a 32-bit size, or (16-bit) one segment.
+    // The old block goes and the sprite stays empty (no rows are read, so the page bounds do
+    // not matter).
+    sprite_grab(&sprite, 0, 0, NINT_MAX, NINT_MAX);
     EXPECT_EQ(sprite->mode, SPRITE_EMPTY);
     EXPECT_EQ(sprite->pixels, nullptr);
     sprite_put(&sprite, 0, 0);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <type_traits>
 
 #include "kernel/page_memory.h"
 #include "open_pages.h"
@@ -83,6 +84,23 @@ TEST_F(Win16Input, PositionsPastThe16BitRangeAreRefusedNotNegative) {
         EXPECT_EQ(mouse_x, c.mouse_x);
         EXPECT_EQ(mouse_y, c.mouse_y);
     }
+}
+
+// The unsigned 16-bit page offsets: a bottom-up page's first screen row starts at byte 63680,
+// one row down is the step 65216 (-320 wrapped), and the last byte of the page is 63999.
+TEST(Win16Records, PageOffsetsAreUnsigned16Bit) {
+    static_assert(std::is_same_v<decltype(row_offset(0)), uint16_t>);
+    static_assert(std::is_same_v<decltype(row_step()), uint16_t>);
+    HeadlessOptions options;
+    options.row_order = 1;
+    headless_open(options);
+    screen_init();
+    EXPECT_EQ(row_offset(0), 63680u);
+    EXPECT_EQ(row_step(), 65216u);
+    EXPECT_EQ(uint16_t(row_offset(0) + 319), 63999u);
+    EXPECT_EQ(uint16_t(row_offset(0) + row_step()), row_offset(1));
+    plot(319, 0, 7);
+    EXPECT_EQ(host_address(draw_page)[63999], 7);
 }
 
 } // namespace

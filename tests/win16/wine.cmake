@@ -16,9 +16,5 @@ add_test(NAME win16_wine_test COMMAND ${MAZEWALK_WINE_RUN} --depth 8 --timeout 1
                                       $<TARGET_FILE:win16_wine_test>)
 set_tests_properties(win16_wine_test PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 180)
 
-foreach(case walk close truecolour)
-    mazewalk_wine_test(win16_end_to_end_${case}
-        bash ${PROJECT_SOURCE_DIR}/tests/win32/end_to_end.sh ${case} $<TARGET_FILE:mazewalk>
-             ${MAZEWALK_WINE_TEMPLATE} ${PROJECT_SOURCE_DIR} headless
-             ${MAZEWALK_SCREEN_W} ${MAZEWALK_SCREEN_H} ${MAZEWALK_PALETTIZED_ZOOM})
-endforeach()
+include(${PROJECT_SOURCE_DIR}/tests/win32/end_to_end.cmake)
+mazewalk_end_to_end(win16)
