@@ -91,9 +91,7 @@ TEST_F(Win16Input, PositionsPastThe16BitRangeAreRefusedNotNegative) {
 TEST(Win16Records, PageOffsetsAreUnsigned16Bit) {
     static_assert(std::is_same_v<decltype(row_offset(0)), uint16_t>);
     static_assert(std::is_same_v<decltype(row_step()), uint16_t>);
-    HeadlessOptions options;
-    options.row_order = 1;
-    headless_open(options);
+    open_pages(1);
     screen_init();
     EXPECT_EQ(row_offset(0), 63680u);
     EXPECT_EQ(row_step(), 65216u);
