@@ -22,4 +22,6 @@ mazewalk_configuration(web-640       web      640 400 1 OFF  int32 memory emscri
 mazewalk_configuration(win32-wing       win32    320 200 1 OFF  int32 memory mingw-i686)
 mazewalk_configuration(win32-wing-640   win32    640 400 1 OFF  int32 memory mingw-i686)
 mazewalk_configuration(win32-wing-zoom2 win32    320 200 2 OFF  int32 memory mingw-i686)
+mazewalk_configuration(win16-wing-zoom2 win16    320 200 2 OFF  int16 memory mingw-i686)
+mazewalk_configuration(win16-wing       win16    320 200 1 OFF  int16 memory mingw-i686)
 mazewalk_configuration(win16-gdi        gdi      320 200 1 OFF  int16 gdi    mingw-i686)

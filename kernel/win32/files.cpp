@@ -12,11 +12,11 @@ LayerFile layer_file_open(const char *native_path, int mode) {
     name[i] = 0;
     const DWORD flags = mode == LAYER_CREATE ? (MMIO_CREATE | MMIO_WRITE) : MMIO_READ;
     HMMIO f = mmioOpenA(name, nullptr, flags);
-    return reinterpret_cast<LayerFile>(f);
+    return intptr_t(f); // a LayerFile
 }
 
 static HMMIO handle(LayerFile f) {
-    return reinterpret_cast<HMMIO>(f);
+    return HMMIO(f);
 }
 
 int32_t layer_file_seek(LayerFile f, int32_t offset, int origin) {

@@ -35,13 +35,13 @@ int create_pages() {
                     "Maze Walk", MB_OK);
         return 0;
     }
-    pages[0] = static_cast<uint8_t *>(bits[0]);
-    pages[1] = static_cast<uint8_t *>(bits[1]);
+    for (int i = 0; i < 2; i++) {
+        pages[i] = far_map(bits[i], PAGE_BYTES);
+        uint8_t *bytes = host_address(pages[i]);
+        for (int32_t k = 0; k < PAGE_BYTES; k++) bytes[k] = 0;
+    }
     draw_page = pages[draw_index];
     show_page = pages[show_index];
-    for (int i = 0; i < 2; i++) {
-        for (int32_t k = 0; k < PAGE_BYTES; k++) pages[i][k] = 0;
-    }
     initial_bitmap = static_cast<HBITMAP>(SelectObject(wing_dc, page_bitmaps[draw_index]));
     sound_probe(0xFFFF);
     return 1;
@@ -52,6 +52,7 @@ void free_pages() {
     for (int i = 0; i < 2; i++) {
         if (page_bitmaps[i]) DeleteObject(page_bitmaps[i]);
         page_bitmaps[i] = nullptr;
+        far_unmap(pages[i]);
         pages[i] = nullptr;
     }
     if (wing_dc) DeleteDC(wing_dc);

@@ -12,7 +12,7 @@ HPALETTE logical_palette;
 COLORREF saved_system_colours[19];
 
 // The display elements whose colours the take-over replaces, in the order of the saved colours.
-const int system_colour_elements[19] = {
+const INT system_colour_elements[19] = {
     COLOR_ACTIVEBORDER,    COLOR_ACTIVECAPTION, COLOR_APPWORKSPACE,  COLOR_BACKGROUND,
     COLOR_BTNFACE,         COLOR_BTNSHADOW,     COLOR_BTNTEXT,       COLOR_CAPTIONTEXT,
     COLOR_GRAYTEXT,        COLOR_HIGHLIGHT,     COLOR_HIGHLIGHTTEXT, COLOR_INACTIVEBORDER,

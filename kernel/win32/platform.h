@@ -23,6 +23,11 @@
 // tests/win32/platform_calls.py checks this list against the backend's files.
 #pragma once
 
+#if MAZEWALK_WIN16_PROGRAM
+// The 16-bit build's program code: the same names, with the 16-bit platform's types.
+#include "kernel/win16/win16.h"
+#else
+
 #ifndef _WIN32
 #error "kernel/win32 is the 32-bit Windows backend; a 16-bit build supplies its own platform header"
 #endif
@@ -42,3 +47,5 @@ int platform_outer_size(DWORD style, DWORD ex_style, int width, int height, int 
 // (no compositor, or a system without one). Looked up at run time, so the program starts on
 // systems that lack it.
 void platform_wait_for_compositor();
+
+#endif

@@ -46,7 +46,7 @@ void layer_sound_volume(uint32_t volume) {
     if (!device_open) return;
     UINT id = 0;
     if (waveOutGetID(device, &id) != MMSYSERR_NOERROR) return;
-    waveOutSetVolume(reinterpret_cast<HWAVEOUT>(uintptr_t(id)), DWORD(volume));
+    waveOutSetVolume(HWAVEOUT(uintptr_t(id)), DWORD(volume));
 }
 
 void layer_sound_reset() {

@@ -67,7 +67,7 @@ void paint_show_page(HDC paint_dc);
 
 extern HPALETTE logical_palette;          // the window's identity palette, or null
 extern COLORREF saved_system_colours[19]; // taken at each take-over of the static colours
-extern const int system_colour_elements[19];
+extern const INT system_colour_elements[19];
 extern const COLORREF system_colour_replacements[19];
 
 void flush_system_palette();

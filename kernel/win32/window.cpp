@@ -142,7 +142,7 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
         break;
     case WM_PALETTECHANGED:
         if (palettized) {
-            if (reinterpret_cast<HWND>(wparam) == hwnd) return 0;
+            if (HWND(wparam) == hwnd) return 0;
             return realise_palette(hwnd);
         }
         break;

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "kernel/headless/headless.h"
 #include "kernel/page_memory.h"
+#include "open_pages.h"
 
 // Four 16-bit fields; one 16-bit key code; three 16-bit fields and a selector:offset address.
 static_assert(sizeof(nint) == 2);
@@ -23,8 +23,7 @@ WindowMessage message(uint32_t number, uint32_t wparam, uint32_t lparam, uint32_
 class Win16Input : public ::testing::Test {
 protected:
     void SetUp() override {
-        HeadlessOptions options;
-        headless_open(options);
+        open_pages(-1);
         zoom = 1;
         flush_input();
     }
@@ -92,9 +91,7 @@ TEST_F(Win16Input, PositionsPastThe16BitRangeAreRefusedNotNegative) {
 TEST(Win16Records, PageOffsetsAreUnsigned16Bit) {
     static_assert(std::is_same_v<decltype(row_offset(0)), uint16_t>);
     static_assert(std::is_same_v<decltype(row_step()), uint16_t>);
-    HeadlessOptions options;
-    options.row_order = 1;
-    headless_open(options);
+    open_pages(1);
     screen_init();
     EXPECT_EQ(row_offset(0), 63680u);
     EXPECT_EQ(row_step(), 65216u);

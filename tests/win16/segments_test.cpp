@@ -6,8 +6,8 @@
 #include <numeric>
 #include <vector>
 
-#include "kernel/headless/headless.h"
 #include "kernel/page_memory.h"
+#include "open_pages.h"
 
 namespace {
 
@@ -49,8 +49,7 @@ TEST(Segments, MappingRefusesWhatDoesNotFit) {
 }
 
 TEST(Segments, SpriteBlocksStayInsideOneSegment) {
-    HeadlessOptions options;
-    headless_open(options);
+    open_pages(-1);
     screen_init();
     Sprite *s = nullptr;
     sprite_new(&s);

@@ -7,8 +7,8 @@
 
 #include "demo/demo.h"
 #include "image/image.h"
-#include "kernel/headless/headless.h"
 #include "kernel/page_memory.h"
+#include "open_pages.h"
 
 namespace {
 
@@ -37,9 +37,7 @@ struct DrawnWall {
 class Walls : public ::testing::TestWithParam<int32_t> {
 protected:
     void SetUp() override {
-        HeadlessOptions options;
-        options.row_order = GetParam();
-        headless_open(options);
+        open_pages(GetParam());
         screen_init();
         reset_world();
         build_walls();

@@ -1,28 +1,35 @@
 # The program under Wine against the headless runner's frames of the same screen size: the walk
 # and the closing on an 8-bit display, the colour-depth box on a 24-bit one.
-if(MAZEWALK_SCREEN_W EQUAL 320)
-    set(headless_preset headless)
-else()
-    set(headless_preset headless-${MAZEWALK_SCREEN_W})
-endif()
-mazewalk_reference_runner(${headless_preset})
-foreach(case walk close truecolour)
-    mazewalk_wine_test(win32_end_to_end_${case}
-        bash ${CMAKE_CURRENT_LIST_DIR}/end_to_end.sh ${case} $<TARGET_FILE:mazewalk>
-             ${MAZEWALK_WINE_TEMPLATE} ${PROJECT_SOURCE_DIR} ${headless_preset}
-             ${MAZEWALK_SCREEN_W} ${MAZEWALK_SCREEN_H} ${MAZEWALK_PALETTIZED_ZOOM})
-    set_tests_properties(win32_end_to_end_${case} PROPERTIES
-                         FIXTURES_REQUIRED "wine;reference_${headless_preset}")
-endforeach()
+# mazewalk_end_to_end(PREFIX) adds PREFIX_end_to_end_walk, _close and _truecolour for this
+# build's mazewalk.exe; every Windows backend whose program has the window of the WinG builds
+# uses it.
+set(MAZEWALK_END_TO_END_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/end_to_end.sh)
+function(mazewalk_end_to_end prefix)
+    if(MAZEWALK_SCREEN_W EQUAL 320)
+        set(headless_preset headless)
+    else()
+        set(headless_preset headless-${MAZEWALK_SCREEN_W})
+    endif()
+    mazewalk_reference_runner(${headless_preset})
+    foreach(case walk close truecolour)
+        mazewalk_wine_test(${prefix}_end_to_end_${case}
+            bash ${MAZEWALK_END_TO_END_SCRIPT} ${case} $<TARGET_FILE:mazewalk>
+                 ${MAZEWALK_WINE_TEMPLATE} ${PROJECT_SOURCE_DIR} ${headless_preset}
+                 ${MAZEWALK_SCREEN_W} ${MAZEWALK_SCREEN_H} ${MAZEWALK_PALETTIZED_ZOOM})
+        set_tests_properties(${prefix}_end_to_end_${case} PROPERTIES
+                             FIXTURES_REQUIRED "wine;reference_${headless_preset}")
+    endforeach()
+endfunction()
 
 # The release zip, once per suite in the 320x200 tree: tools/make-dist builds every Windows
 # configuration's program (the ones already built cost only a check), the layout is checked
 # against the configuration list, and this tree's program runs from its unzipped folder. After
 # the reference runner, which builds the same headless tree's default picture.
-if(MAZEWALK_SCREEN_W EQUAL 320 AND MAZEWALK_PALETTIZED_ZOOM EQUAL 1)
+if(MAZEWALK_BACKEND STREQUAL "win32" AND MAZEWALK_SCREEN_W EQUAL 320 AND
+   MAZEWALK_PALETTIZED_ZOOM EQUAL 1)
     mazewalk_wine_test(win32_dist
         sh -c "tools/make-dist '${CMAKE_BINARY_DIR}/dist-test/mazewalk-windows.zip' >/dev/null && tests/win32/dist_check.sh '${CMAKE_BINARY_DIR}/dist-test/mazewalk-windows.zip' '${MAZEWALK_WINE_TEMPLATE}' . ${MAZEWALK_CONFIG}")
     set_tests_properties(win32_dist PROPERTIES
                          WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                         FIXTURES_REQUIRED "wine;reference_${headless_preset}" TIMEOUT 900)
+                         FIXTURES_REQUIRED "wine;reference_headless" TIMEOUT 900)
 endif()

@@ -1,0 +1,57 @@
+// host.h -- what the layer's own files share: the 16-bit names, then the host's headers, the
+// handle table and the bracket around host calls that may call the program back
+#pragma once
+
+#define MAZEWALK_WIN16_LAYER 1
+#include "kernel/win16/win16.h"
+
+// The host's headers give these their own (equal) definitions.
+#undef WINAPI
+#undef CALLBACK
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <mmsystem.h>
+// The layer defines the 16-bit calls under their own names; it calls the host by A names.
+#undef RegisterClass
+#undef CreateWindowEx
+#undef DefWindowProc
+#undef PeekMessage
+#undef GetMessage
+#undef DispatchMessage
+#undef PostMessage
+#undef LoadCursor
+#undef LoadIcon
+#undef MessageBox
+#undef GetWindowLong
+#undef GetModuleHandle
+#undef mmioOpen
+#undef GetFreeSpace
+
+// The 16-bit handle of a host handle (given out on first sight; 0 for null), the host handle
+// of a 16-bit one (null for 0 or one never given out), and the end of a handle whose host
+// object is gone.
+win16::Handle16 handle16(const void *host);
+void *host_of(win16::Handle16 h);
+void forget_handle(win16::Handle16 h);
+template <typename T> T host(win16::Handle16 h) {
+    return static_cast<T>(host_of(h));
+}
+
+// Brackets a host call that can run the program's window procedure: a Throw made inside it is
+// carried out once it has returned to the program.
+void system_call_enter();
+void system_call_leave();
+template <typename F> auto system_call(F f) {
+    system_call_enter();
+    if constexpr (std::is_void_v<decltype(f())>) {
+        f();
+        system_call_leave();
+    } else {
+        auto r = f();
+        system_call_leave();
+        return r;
+    }
+}

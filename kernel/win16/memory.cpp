@@ -1,0 +1,26 @@
+// memory.cpp -- the layer's memory calls in the 16-bit build: blocks of the global heap, and
+// its free space
+#include "kernel/layer.h"
+#include "kernel/win32/platform.h"
+
+void *layer_mem_alloc(uint32_t size) {
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!block) return nullptr;
+    void *address = GlobalLock(block);
+    if (!address) GlobalFree(block);
+    return address;
+}
+
+void layer_mem_free(void *block) {
+    const HGLOBAL h = HGLOBAL(GlobalHandle(block) & 0xFFFF);
+    if (!h) return;
+    GlobalUnlock(h);
+    GlobalFree(h);
+}
+
+// The layer's count is signed, and a negative one means no figure: a free space of 2 GB or
+// more is reported as the largest count it can hold.
+int32_t layer_mem_free_space() {
+    const DWORD free_bytes = GetFreeSpace(0);
+    return free_bytes > 0x7FFFFFFF ? int32_t(0x7FFFFFFF) : int32_t(free_bytes);
+}

@@ -1,0 +1,50 @@
+// shut_down.cpp -- the window's destruction and close_window in the 16-bit build: the releases
+// run inside WM_DESTROY, then Throw returns to WinMain's Catch
+//
+// The Throw is made inside the window procedure; the layer takes the jump once the call that
+// destroyed the window (DispatchMessage, DestroyWindow) is back in the program's code.
+#include "kernel/layer.h"
+#include "kernel/win16/exit_context.h"
+#include "kernel/win32/win32.h"
+
+int window_destroyed = 0;
+
+void shut_down() {
+    sound_shut_down();
+    free_pages();
+    if (palettized && logical_palette) DeleteObject(logical_palette);
+    logical_palette = nullptr;
+    PostQuitMessage(0);
+    SetCursor(arrow_cursor);
+    // Paint messages met here find no pages and copy nothing.
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0) > 0) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+    cursor_free();
+    window_destroyed = 1;
+    Throw(&exit_context, 1);
+}
+
+// The jump has been taken by the time a system call returns here; this only covers code that
+// learns of the end by other means.
+void leave_if_destroyed() {
+    if (window_destroyed) Throw(&exit_context, 1);
+}
+
+void close_window() {
+    if (!window_destroyed && window) DestroyWindow(window);
+    leave_if_destroyed();
+    // DestroyWindow failed: the window lives on, so wait for the quit that its end posts.
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0) > 0) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+    window_destroyed = 1;
+    Throw(&exit_context, 1);
+    // Called from the program's own code, never from inside a system call: the Throw above
+    // has jumped.
+    __builtin_trap();
+}

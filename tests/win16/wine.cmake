@@ -1,0 +1,20 @@
+# The 16-bit WinG build under Wine: the 16-bit rules over the real backend (the same tests as
+# the native headless-win16 run, on the window's page bitmaps), the layer's own calls, and the
+# program end to end against the headless runner's frames.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+set(here ${CMAKE_CURRENT_LIST_DIR})
+add_executable(win16_wine_test
+    ${here}/records_test.cpp ${here}/segments_test.cpp ${here}/walls_test.cpp
+    ${here}/catch_test.cpp ${here}/layer_test.cpp ${here}/open_pages_wine.cpp)
+target_link_libraries(win16_wine_test PRIVATE mazewalk_demo mazewalk_image mazewalk_layer gtest
+                                              gtest_main)
+# The backend's start-up refuses a display without a palette: the tests run at 8 bits.
+add_test(NAME win16_wine_test COMMAND ${MAZEWALK_WINE_RUN} --depth 8 --timeout 150 --
+                                      $<TARGET_FILE:win16_wine_test>)
+set_tests_properties(win16_wine_test PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 180)
+
+include(${PROJECT_SOURCE_DIR}/tests/win32/end_to_end.cmake)
+mazewalk_end_to_end(win16)
