@@ -20,7 +20,7 @@ extern uint8_t web_display[256 * 3];
 extern int32_t web_scripted;
 
 // Reads the script NAME (the runner's format, through its parser) into batches. Returns 1, or
-// 0 with the parser's line on stderr.
+// 0 with the parser's line on stderr and on the page.
 int web_script_load(const char *path);
 // The next scripted message of presentation `k` (call with increasing positions); 0 when the
 // batch is done. Sets *close for the point where the script closes the window.

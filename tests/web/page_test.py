@@ -193,6 +193,22 @@ class PageTest(unittest.TestCase):
                               " return p[3] === 250 && p[4] === 10 && p[7] === 250; })()")
         self.assertEqual(self.browser.console_errors(), [])
 
+    def test_scripts_that_cannot_be_played(self):
+        # A missing script, and a file that is no script (the packed picture): the parser's
+        # line on the page, no walk, no error in the console.
+        status = "document.getElementById('status').textContent"
+        for name, message in [("missing.script", "cannot read missing.script"),
+                              ("image.mur", "image.mur:1: ")]:
+            with self.subTest(name=name):
+                self.browser.call("Page.navigate", url="http://127.0.0.1:%d/index.html?script=%s"
+                                  % (self.server.port, name))
+                self.browser.wait_for("window.mazewalk && %s !== ''" % status)
+                self.assertTrue(self.browser.evaluate(status).startswith(
+                    "The test script could not be played: " + message))
+                self.assertFalse(self.browser.evaluate("window.mazewalk.running"))
+                self.assertIsNone(self.browser.evaluate("window.mazewalk.lastDigest"))
+                self.assertEqual(self.browser.console_errors(), [])
+
     # Every digest the page records, and a hook run at each paint, while the instance that
     # painted is still running (before it hands control back to the browser).
     WATCH_PAINTS = """(() => {
