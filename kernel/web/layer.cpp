@@ -38,6 +38,7 @@ int web_script_load(const char *path) {
     std::string error;
     if (!parse_script(in, path, &postings, &error)) {
         std::fprintf(stderr, "mazewalk: %s\n", error.c_str());
+        web_script_refused(error.c_str());
         return 0;
     }
     // The parser hands the postings over in batch order, the window's closing last.

@@ -11,6 +11,8 @@ void web_put_image(const uint8_t *rgba, const uint8_t *indices, const uint8_t *d
 void web_wait_frame();
 // Test mode: presentation k painted a frame with this digest (high and low 32 bits).
 void web_frame_painted(int32_t k, uint32_t high, uint32_t low);
+// Test mode: the script named in the address cannot be played; `text` is the parser's line.
+void web_script_refused(const char *text);
 // Hides the system pointer over the canvas.
 void web_hide_pointer();
 // Milliseconds since the page started, as the page's events are stamped, wrapping at 2^32.

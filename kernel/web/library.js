@@ -18,6 +18,9 @@ mergeInto(LibraryManager.library, {
         var hex = (high >>> 0).toString(16).padStart(8, '0') + (low >>> 0).toString(16).padStart(8, '0');
         Module.webPage.framePainted(k, hex);
     },
+    web_script_refused: function (text) {
+        Module.webPage.scriptRefused(UTF8ToString(text));
+    },
     web_hide_pointer: function () {
         Module.webPage.canvas.style.cursor = 'none';
     },

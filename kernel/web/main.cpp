@@ -7,8 +7,13 @@
 #include "kernel/web/library.h"
 #include "kernel/web/web.h"
 
+// Set once the program runs in this instance: the picture check is then refused, as the
+// demo's own decode may be suspended at one of its presentations.
+static bool program_started = false;
+
 // The page passes its arguments: "--script NAME" for its test mode, then at most the picture.
 int main(int argc, char **argv) {
+    program_started = true;
     web_open();
     int first = 1;
     if (argc >= 3 && std::strcmp(argv[1], "--script") == 0) {
@@ -41,6 +46,7 @@ static bool is_gif_name(const char *name) {
 }
 
 const char *web_check_picture(const char *path) {
+    if (program_started) return "the picture check needs an instance that is not walking";
     uint8_t palette[768];
     int32_t width = 0, height = 0;
     uint8_t *pixels;

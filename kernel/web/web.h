@@ -20,7 +20,7 @@ extern uint8_t web_display[256 * 3];
 extern int32_t web_scripted;
 
 // Reads the script NAME (the runner's format, through its parser) into batches. Returns 1, or
-// 0 with the parser's line on stderr.
+// 0 with the parser's line on stderr and on the page.
 int web_script_load(const char *path);
 // The next scripted message of presentation `k` (call with increasing positions); 0 when the
 // batch is done. Sets *close for the point where the script closes the window.
@@ -45,6 +45,9 @@ void web_pointer(uint32_t number, int32_t x, int32_t y, uint32_t buttons, uint32
 void web_key(const char *code, int32_t letter, int32_t num_lock, int32_t down, int32_t repeat,
              uint32_t time);
 // Runs the decoder over a picture file the user chose, without showing it. Returns "" when
-// the walk could use it, else the message to show.
+// the walk could use it, else the message to show. Only for an instance the page made for the
+// check, whose program never ran: the decoder's buffers and state are one set per instance,
+// and the walking instance's own decode may be suspended at a presentation. In an instance
+// that runs the program it refuses with a message and touches nothing.
 const char *web_check_picture(const char *path);
 }

@@ -2,6 +2,7 @@
 # runner's stored frame digests, the pointer, the map, the end, and pictures the user loads.
 #
 #   python3 page_test.py PAGE_FOLDER FRAME_LIST [unittest options]
+import base64
 import os
 import sys
 import tempfile
@@ -28,17 +29,24 @@ CANVAS_MISMATCHES = """(() => {
 })()"""
 
 
-def gif87a(width, height, colours, pixel):
+def gif87a(width, height, colours, pixel, interlaced=False):
     """A GIF87a file: a global table of `colours` (RGB triples), pixel(x, y) indices, LZW
-    codes of 9 bits with a clear code before every run of 250 literals."""
+    codes of 9 bits with a clear code before every run of 250 literals; interlaced, the rows
+    go in the four passes' order (every 8th from 0, every 8th from 4, every 4th from 2, every
+    2nd from 1)."""
     table = bytearray(768)
     for i, c in enumerate(colours):
         table[3 * i:3 * i + 3] = bytes(c)
     out = bytearray(b"GIF87a" + bytes([width & 255, width >> 8, height & 255, height >> 8,
                                        0xF7, 0, 0]) + table)
-    out += b"," + bytes([0, 0, 0, 0, width & 255, width >> 8, height & 255, height >> 8, 0])
+    out += b"," + bytes([0, 0, 0, 0, width & 255, width >> 8, height & 255, height >> 8,
+                         0x40 if interlaced else 0])
+    rows = range(height)
+    if interlaced:
+        rows = [y for start, step in ((0, 8), (4, 8), (2, 4), (1, 2))
+                for y in range(start, height, step)]
     codes = []
-    pixels = [pixel(x, y) for y in range(height) for x in range(width)]
+    pixels = [pixel(x, y) for y in rows for x in range(width)]
     for i, p in enumerate(pixels):
         if i % 250 == 0:
             codes.append(256)
@@ -184,6 +192,79 @@ class PageTest(unittest.TestCase):
         self.browser.wait_for("(() => { const p = window.mazewalk.lastDisplay;"
                               " return p[3] === 250 && p[4] === 10 && p[7] === 250; })()")
         self.assertEqual(self.browser.console_errors(), [])
+
+    def test_scripts_that_cannot_be_played(self):
+        # A missing script, and a file that is no script (the packed picture): the parser's
+        # line on the page, no walk, no error in the console.
+        status = "document.getElementById('status').textContent"
+        for name, message in [("missing.script", "cannot read missing.script"),
+                              ("image.mur", "image.mur:1: ")]:
+            with self.subTest(name=name):
+                self.browser.call("Page.navigate", url="http://127.0.0.1:%d/index.html?script=%s"
+                                  % (self.server.port, name))
+                self.browser.wait_for("window.mazewalk && %s !== ''" % status)
+                self.assertTrue(self.browser.evaluate(status).startswith(
+                    "The test script could not be played: " + message))
+                self.assertFalse(self.browser.evaluate("window.mazewalk.running"))
+                self.assertIsNone(self.browser.evaluate("window.mazewalk.lastDigest"))
+                self.assertEqual(self.browser.console_errors(), [])
+
+    # Every digest the page records, and a hook run at each paint, while the instance that
+    # painted is still running (before it hands control back to the browser).
+    WATCH_PAINTS = """(() => {
+        const s = window.mazewalk;
+        let last = s.lastDigest;
+        Object.defineProperty(s, 'lastDigest', { configurable: true, get: () => last,
+            set: (line) => { last = line; if (s.onPaint) s.onPaint(line); } });
+        return 1;
+    })()"""
+
+    # Drops a file named `name` holding the bytes of base64 `data` onto the page.
+    DROP = """((name, data) => {
+        const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+        const files = new DataTransfer();
+        files.items.add(new File([bytes], name));
+        document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: files,
+                                                             bubbles: true, cancelable: true }));
+    })"""
+
+    def test_picture_chosen_while_the_demo_decodes_its_own(self):
+        # A large interlaced picture: the demo presents its loading messages (and gives the
+        # browser its turn) while the decoder holds its file buffer and pixel block.
+        colours = [(0, 0, 0)] + [(i, 255 - i, (7 * i) & 255) for i in range(1, 255)]
+        big = gif87a(640, 400, colours, lambda x, y: 1 + (x * 7 + y * 13 + (x * y) % 31) % 250,
+                     interlaced=True)
+        cut = base64.b64encode(big[:len(big) * 3 // 4]).decode()
+        status = "document.getElementById('status').textContent"
+
+        def scripted_walk(interfere):
+            """The scripted walk over `big`, its frames; with `interfere`, a damaged copy is
+            dropped at the first presentation of the walk's loading."""
+            self.open("?script=walk.script")
+            self.browser.evaluate(self.WATCH_PAINTS)
+            if interfere:
+                self.browser.evaluate(
+                    "window.mazewalk.onPaint = (line) => { if (line.startsWith('000000 ')) {"
+                    " window.mazewalk.onPaint = null; (%s)('cut.gif', '%s'); } }"
+                    % (self.DROP, cut))
+            self.choose("big.gif", big)
+            # The second walk of the page is the one over `big`; the verdict on the dropped
+            # file shows while it walks, before the end is announced on the same line.
+            if interfere:
+                self.browser.wait_for("%s.startsWith('cut.gif: ')" % status)
+                self.assertIn("corrupt gif file", self.browser.evaluate(status).lower())
+            self.browser.wait_for("window.mazewalk.starts === 2 && window.mazewalk.ended",
+                                  timeout=60)
+            self.assertEqual(self.browser.console_errors(), [])
+            return self.browser.evaluate("window.mazewalk.frames")
+
+        alone = scripted_walk(False)
+        # The walk went through its loading messages and on to the walk over the picture.
+        self.assertGreater(len(alone), 4)
+        self.assertEqual(self.browser.evaluate("window.mazewalk.lastDisplay[3 * 7]"), 7)
+        # Dropped mid-load, the damaged copy is refused with the decoder's message, and the
+        # walk it came in on paints exactly the frames it paints alone.
+        self.assertEqual(scripted_walk(True), alone)
 
 
 if __name__ == "__main__":
