@@ -8,6 +8,10 @@
 #include "kernel/win32/win32.h"
 #include "tools/headless/script.h"
 
+// The system menu's Close (WM_CLOSE, the same number on both platforms; the 16-bit header
+// lists only the messages the program itself handles).
+static constexpr UINT CLOSE_MESSAGE = 0x0010;
+
 static std::vector<Posting> script;
 static size_t next_posting;
 static int closed;
@@ -28,7 +32,7 @@ int post_script_batch(const char *name, int32_t k) {
         const Posting &p = script[next_posting++];
         if (p.close) {
             closed = 1;
-            PostMessageA(window, WM_CLOSE, 0, 0);
+            PostMessageA(window, CLOSE_MESSAGE, 0, 0);
             return 0;
         }
         PostMessageA(window, p.number, p.wparam, p.lparam);
