@@ -142,8 +142,7 @@ BOOL BitBlt(HDC to, INT x, INT y, INT w, INT h, HDC from, INT sx, INT sy, DWORD 
 
 BOOL StretchBlt(HDC to, INT x, INT y, INT w, INT h, HDC from, INT sx, INT sy, INT sw, INT sh,
                 DWORD rop) {
-    return BOOL(
-        ::StretchBlt(host<::HDC>(to), x, y, w, h, host<::HDC>(from), sx, sy, sw, sh, rop));
+    return BOOL(::StretchBlt(host<::HDC>(to), x, y, w, h, host<::HDC>(from), sx, sy, sw, sh, rop));
 }
 
 } // namespace win16

@@ -11,6 +11,6 @@ int read_bitmap_rows(uint16_t dc, uint16_t bitmap, int w, int h, uint32_t *pixel
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    return GetDIBits(host<::HDC>(win16::Handle16(dc)), host<::HBITMAP>(win16::Handle16(bitmap)),
-                     0, UINT(h), pixels, &info, DIB_RGB_COLORS);
+    return GetDIBits(host<::HDC>(win16::Handle16(dc)), host<::HBITMAP>(win16::Handle16(bitmap)), 0,
+                     UINT(h), pixels, &info, DIB_RGB_COLORS);
 }
