@@ -13,12 +13,12 @@ static void apply_colour(nint colour) {
 
 void fill_rect(nint x, nint y, nint w, nint h, nint colour) {
     apply_colour(colour);
-    gdi::Rectangle(draw_dc, x, y, x + w + 1, y + h + 1);
+    Rectangle(draw_dc, x, y, x + w + 1, y + h + 1);
 }
 
 void plot(nint x, nint y, nint colour) {
     apply_colour(colour);
-    gdi::Rectangle(draw_dc, x, y, x + 2, y + 2);
+    Rectangle(draw_dc, x, y, x + 2, y + 2);
 }
 
 void vline(nint x, nint y1, nint y2, nint colour) {
@@ -41,17 +41,17 @@ void draw_rect(nint x, nint y, nint w, nint h, nint colour) {
 
 void fill_ellipse(nint x, nint y, nint w, nint h, nint colour) {
     apply_colour(colour);
-    gdi::Ellipse(draw_dc, x, y, x + w + 1, y + h + 1);
+    Ellipse(draw_dc, x, y, x + w + 1, y + h + 1);
 }
 
 void draw_line(nint x1, nint y1, nint x2, nint y2, nint colour) {
     apply_colour(colour);
-    HPEN pen = gdi::CreatePen(PS_SOLID, 1, current_rgb);
-    gdi::SelectObject(draw_dc, pen);
-    gdi::MoveTo(draw_dc, x1, y1);
-    gdi::LineTo(draw_dc, x2, y2);
-    gdi::SelectObject(draw_dc, null_pen);
-    gdi::DeleteObject(pen);
+    HPEN pen = CreatePen(PS_SOLID, 1, current_rgb);
+    SelectObject(draw_dc, pen);
+    MoveTo(draw_dc, x1, y1);
+    LineTo(draw_dc, x2, y2);
+    SelectObject(draw_dc, null_pen);
+    DeleteObject(pen);
 }
 
 void draw_polyline(nint n, const nint *points, nint colour) {
@@ -66,5 +66,5 @@ void fill_polygon(nint n, const nint *points, nint colour) {
     if (n <= 0 || n > POLYGON_POINTS) return;
     POINT list[POLYGON_POINTS];
     for (nint i = 0; i < n; i++) list[i] = POINT{points[2 * i], points[2 * i + 1]};
-    gdi::Polygon(draw_dc, list, n);
+    Polygon(draw_dc, list, n);
 }

@@ -7,10 +7,12 @@
 
 #include <cstdint>
 
-#include "kernel/gdi/gdi_calls.h"
 #include "kernel/kernel.h"
+#include "kernel/win32/win32.h"
 
-extern HWND window;    // the main window, class "OutputWClass"
+// The window, its cursors, its class and the start-up and shut-down steps are the Windows
+// backend's (kernel/win32/win32.h); create_pages, free_pages, display_init and the window
+// procedure are this page model's own.
 extern HDC draw_dc;    // every drawing operation draws into it
 extern HDC scratch_dc; // the second end of block copies; holds glyph_bitmap when idle
 extern HBITMAP page_bitmap[2];
@@ -35,12 +37,6 @@ struct Sprite {
 uint32_t colour_to_rgb(nint c);
 // Makes (r, g, b) the current colour directly (each taken modulo 256).
 void set_rgb(nint r, nint g, nint b);
-
-// Makes the GDI objects and both black pages for the window (the device context's format).
-// Returns 1, or 0 when a context or bitmap cannot be made.
-nint create_pages(HWND w);
-// Puts the initial objects back and deletes every object create_pages made.
-void release_pages();
 
 // Largest fill_polygon: more points are refused and nothing is drawn.
 constexpr nint POLYGON_POINTS = 256;

@@ -7,7 +7,6 @@
 #include "kernel/gdi/gdi.h"
 #include "kernel/layer.h"
 
-HWND window = nullptr;
 HDC draw_dc = nullptr;
 HDC scratch_dc = nullptr;
 HBITMAP page_bitmap[2] = {nullptr, nullptr};
@@ -21,59 +20,63 @@ HGDIOBJ initial_pen = nullptr, initial_brush = nullptr;
 // Both pages black: a rectangle one larger than the page, because with a null pen Rectangle
 // leaves out its right column and bottom row.
 static void blacken_selected_page() {
-    gdi::Rectangle(draw_dc, 0, 0, SCREEN_W + 1, SCREEN_H + 1);
+    Rectangle(draw_dc, 0, 0, SCREEN_W + 1, SCREEN_H + 1);
 }
 
-nint create_pages(HWND w) {
-    window = w;
-    HDC screen = gdi::GetDC(w);
+// Without a context or a bitmap the program has nothing to draw into: 0, and the start-up closes
+// the window again.
+int create_pages() {
+    HDC screen = GetDC(window);
     if (screen == nullptr) return 0;
-    draw_dc = gdi::CreateCompatibleDC(screen);
-    scratch_dc = gdi::CreateCompatibleDC(screen);
+    draw_dc = CreateCompatibleDC(screen);
+    scratch_dc = CreateCompatibleDC(screen);
     // The first 16 bytes of the font: any glyph does, every character reloads it.
-    glyph_bitmap = gdi::CreateBitmap(8, 8, 1, 1, font8x8);
-    page_bitmap[0] = gdi::CreateCompatibleBitmap(screen, SCREEN_W, SCREEN_H);
-    page_bitmap[1] = gdi::CreateCompatibleBitmap(screen, SCREEN_W, SCREEN_H);
-    gdi::ReleaseDC(w, screen);
+    glyph_bitmap = CreateBitmap(8, 8, 1, 1, font8x8);
+    page_bitmap[0] = CreateCompatibleBitmap(screen, SCREEN_W, SCREEN_H);
+    page_bitmap[1] = CreateCompatibleBitmap(screen, SCREEN_W, SCREEN_H);
+    ReleaseDC(window, screen);
     if (draw_dc == nullptr || scratch_dc == nullptr || glyph_bitmap == nullptr ||
         page_bitmap[0] == nullptr || page_bitmap[1] == nullptr)
         return 0;
 
-    initial_draw_bitmap = gdi::SelectObject(draw_dc, page_bitmap[show_index]);
-    initial_scratch_bitmap = gdi::SelectObject(scratch_dc, glyph_bitmap);
-    HPEN pen = gdi::CreatePen(PS_NULL, 1, 0);
-    HBRUSH black = gdi::CreateSolidBrush(0);
-    initial_pen = gdi::SelectObject(draw_dc, pen);
-    initial_brush = gdi::SelectObject(draw_dc, black);
+    initial_draw_bitmap = SelectObject(draw_dc, page_bitmap[show_index]);
+    initial_scratch_bitmap = SelectObject(scratch_dc, glyph_bitmap);
+    HPEN pen = CreatePen(PS_NULL, 1, 0);
+    HBRUSH black = CreateSolidBrush(0);
+    initial_pen = SelectObject(draw_dc, pen);
+    initial_brush = SelectObject(draw_dc, black);
     blacken_selected_page();
-    gdi::SelectObject(draw_dc, page_bitmap[draw_index]);
+    SelectObject(draw_dc, page_bitmap[draw_index]);
     blacken_selected_page();
-    gdi::SelectObject(draw_dc, initial_brush);
-    gdi::SelectObject(draw_dc, initial_pen);
-    gdi::DeleteObject(black);
-    gdi::DeleteObject(pen);
+    SelectObject(draw_dc, initial_brush);
+    SelectObject(draw_dc, initial_pen);
+    DeleteObject(black);
+    DeleteObject(pen);
 
-    null_pen = gdi::CreatePen(PS_NULL, 1, 0);
-    gdi::SelectObject(draw_dc, null_pen);
-    current_brush = gdi::CreateSolidBrush(current_rgb);
-    gdi::SelectObject(draw_dc, current_brush);
+    null_pen = CreatePen(PS_NULL, 1, 0);
+    SelectObject(draw_dc, null_pen);
+    current_brush = CreateSolidBrush(current_rgb);
+    SelectObject(draw_dc, current_brush);
     // A monochrome source's 0 bits become the text colour: black (see draw_char).
-    gdi::SetTextColor(draw_dc, 0);
+    SetTextColor(draw_dc, 0);
+    sound_probe(0xFFFF);
     return 1;
 }
 
-void release_pages() {
+// Puts the initial objects back and deletes every object create_pages made; safe when it made
+// only some of them.
+void free_pages() {
     if (draw_dc != nullptr) {
-        gdi::SelectObject(draw_dc, initial_brush);
-        gdi::SelectObject(draw_dc, initial_pen);
-        gdi::SelectObject(draw_dc, initial_draw_bitmap);
+        SelectObject(draw_dc, initial_brush);
+        SelectObject(draw_dc, initial_pen);
+        SelectObject(draw_dc, initial_draw_bitmap);
     }
-    if (scratch_dc != nullptr) gdi::SelectObject(scratch_dc, initial_scratch_bitmap);
+    if (scratch_dc != nullptr) SelectObject(scratch_dc, initial_scratch_bitmap);
     HGDIOBJ objects[] = {current_brush, null_pen, glyph_bitmap, page_bitmap[0], page_bitmap[1]};
     for (HGDIOBJ o : objects)
-        if (o != nullptr) gdi::DeleteObject(o);
-    if (draw_dc != nullptr) gdi::DeleteDC(draw_dc);
-    if (scratch_dc != nullptr) gdi::DeleteDC(scratch_dc);
+        if (o != nullptr) DeleteObject(o);
+    if (draw_dc != nullptr) DeleteDC(draw_dc);
+    if (scratch_dc != nullptr) DeleteDC(scratch_dc);
     current_brush = nullptr;
     null_pen = nullptr;
     glyph_bitmap = nullptr;
@@ -82,7 +85,7 @@ void release_pages() {
 }
 
 void select_pages() {
-    gdi::SelectObject(draw_dc, page_bitmap[draw_index]);
+    SelectObject(draw_dc, page_bitmap[draw_index]);
 }
 
 uint32_t colour_to_rgb(nint c) {
@@ -103,10 +106,10 @@ uint32_t colour_to_rgb(nint c) {
 // The brush is only ever replaced while the initial one holds its place in draw_dc, so the
 // brush deleted is never selected.
 static void replace_brush() {
-    gdi::SelectObject(draw_dc, initial_brush);
-    if (current_brush != nullptr) gdi::DeleteObject(current_brush);
-    current_brush = gdi::CreateSolidBrush(current_rgb);
-    gdi::SelectObject(draw_dc, current_brush);
+    SelectObject(draw_dc, initial_brush);
+    if (current_brush != nullptr) DeleteObject(current_brush);
+    current_brush = CreateSolidBrush(current_rgb);
+    SelectObject(draw_dc, current_brush);
 }
 
 void set_colour(nint c) {
@@ -144,9 +147,9 @@ void clear_page() {
 
 void copy_show_page() {
     if (page_mode != PAGE_DOUBLE) return;
-    gdi::SelectObject(scratch_dc, page_bitmap[show_index]);
-    gdi::BitBlt(draw_dc, 0, 0, SCREEN_W, SCREEN_H, scratch_dc, 0, 0, SRCCOPY);
-    gdi::SelectObject(scratch_dc, glyph_bitmap);
+    SelectObject(scratch_dc, page_bitmap[show_index]);
+    BitBlt(draw_dc, 0, 0, SCREEN_W, SCREEN_H, scratch_dc, 0, 0, SRCCOPY);
+    SelectObject(scratch_dc, glyph_bitmap);
 }
 
 // The presentation shared by refresh_page and swap_pages: the cursor goes into the shown page
@@ -156,17 +159,17 @@ static void present() {
     const nint cx = cursor_x;
     const nint cy = cursor_y;
     if (cursor_visibility > 0) {
-        gdi::SelectObject(draw_dc, page_bitmap[show_index]);
+        SelectObject(draw_dc, page_bitmap[show_index]);
         sprite_grab(&cursor_save, cx, cy, 16, 16);
         sprite_put(&cursor_sprite, cx, cy);
     }
     layer_request_repaint();
     poll_events();
     if (cursor_visibility > 0) {
-        gdi::SelectObject(draw_dc, page_bitmap[show_index]);
+        SelectObject(draw_dc, page_bitmap[show_index]);
         sprite_put(&cursor_save, cx, cy);
     }
-    gdi::SelectObject(draw_dc, page_bitmap[draw_index]);
+    SelectObject(draw_dc, page_bitmap[draw_index]);
 }
 
 void refresh_page() {

@@ -8,12 +8,12 @@
 
 static HBITMAP new_bitmap(nint w, nint h) {
     if (w <= 0 || h <= 0) return nullptr;
-    return gdi::CreateCompatibleBitmap(draw_dc, w, h);
+    return CreateCompatibleBitmap(draw_dc, w, h);
 }
 
 static void delete_bitmaps(Sprite *s) {
-    if (s->mode != SPRITE_EMPTY && s->image != nullptr) gdi::DeleteObject(s->image);
-    if (s->mode == SPRITE_TRANSPARENT && s->mask != nullptr) gdi::DeleteObject(s->mask);
+    if (s->mode != SPRITE_EMPTY && s->image != nullptr) DeleteObject(s->image);
+    if (s->mode == SPRITE_TRANSPARENT && s->mask != nullptr) DeleteObject(s->mask);
     s->image = nullptr;
     s->mask = nullptr;
     s->mode = SPRITE_EMPTY;
@@ -46,9 +46,9 @@ void sprite_grab(Sprite **handle, nint x, nint y, nint w, nint h) {
         }
     }
     if (s->mode == SPRITE_EMPTY) return;
-    gdi::SelectObject(scratch_dc, s->image);
-    gdi::BitBlt(scratch_dc, 0, 0, w, h, draw_dc, x, y, SRCCOPY);
-    gdi::SelectObject(scratch_dc, glyph_bitmap);
+    SelectObject(scratch_dc, s->image);
+    BitBlt(scratch_dc, 0, 0, w, h, draw_dc, x, y, SRCCOPY);
+    SelectObject(scratch_dc, glyph_bitmap);
 }
 
 // The page area at (mask_x, mask_y) holds the sprite's silhouette in white on black; the mask
@@ -57,16 +57,16 @@ void sprite_set_transparent(Sprite **handle, nint mask_x, nint mask_y) {
     Sprite *s = *handle;
     if (s == nullptr || s->mode == SPRITE_EMPTY) return;
     if (s->mode == SPRITE_TRANSPARENT) {
-        gdi::DeleteObject(s->mask);
+        DeleteObject(s->mask);
         s->mask = nullptr;
         s->mode = SPRITE_OPAQUE;
     }
     s->mask = new_bitmap(s->width, s->height);
     if (s->mask == nullptr) return;
     s->mode = SPRITE_TRANSPARENT;
-    gdi::SelectObject(scratch_dc, s->mask);
-    gdi::BitBlt(scratch_dc, 0, 0, s->width, s->height, draw_dc, mask_x, mask_y, NOTSRCCOPY);
-    gdi::SelectObject(scratch_dc, glyph_bitmap);
+    SelectObject(scratch_dc, s->mask);
+    BitBlt(scratch_dc, 0, 0, s->width, s->height, draw_dc, mask_x, mask_y, NOTSRCCOPY);
+    SelectObject(scratch_dc, glyph_bitmap);
 }
 
 nint sprite_width(const Sprite *s) {
@@ -82,15 +82,15 @@ nint sprite_mode(const Sprite *s) {
 void sprite_put_block(const Sprite *s, nint x, nint y, nint sx, nint sy, nint w, nint h) {
     if (w <= 0 || h <= 0) return;
     if (s->mode == SPRITE_TRANSPARENT) {
-        gdi::SelectObject(scratch_dc, s->mask);
-        gdi::BitBlt(draw_dc, x, y, w, h, scratch_dc, sx, sy, SRCAND);
-        gdi::SelectObject(scratch_dc, s->image);
-        gdi::BitBlt(draw_dc, x, y, w, h, scratch_dc, sx, sy, SRCPAINT);
+        SelectObject(scratch_dc, s->mask);
+        BitBlt(draw_dc, x, y, w, h, scratch_dc, sx, sy, SRCAND);
+        SelectObject(scratch_dc, s->image);
+        BitBlt(draw_dc, x, y, w, h, scratch_dc, sx, sy, SRCPAINT);
     } else {
-        gdi::SelectObject(scratch_dc, s->image);
-        gdi::BitBlt(draw_dc, x, y, w, h, scratch_dc, sx, sy, SRCCOPY);
+        SelectObject(scratch_dc, s->image);
+        BitBlt(draw_dc, x, y, w, h, scratch_dc, sx, sy, SRCCOPY);
     }
-    gdi::SelectObject(scratch_dc, glyph_bitmap);
+    SelectObject(scratch_dc, glyph_bitmap);
 }
 
 void sprite_copy_block(const Sprite *from, nint x1, nint y1, nint w, nint h, Sprite *to, nint x2,
@@ -99,24 +99,24 @@ void sprite_copy_block(const Sprite *from, nint x1, nint y1, nint w, nint h, Spr
     const bool masks = from->mode == SPRITE_TRANSPARENT && to->mode == SPRITE_TRANSPARENT;
     if (from == to) {
         // Within one bitmap: GDI copies overlapping areas of one context correctly.
-        gdi::SelectObject(scratch_dc, to->image);
-        gdi::BitBlt(scratch_dc, x2, y2, w, h, scratch_dc, x1, y1, SRCCOPY);
+        SelectObject(scratch_dc, to->image);
+        BitBlt(scratch_dc, x2, y2, w, h, scratch_dc, x1, y1, SRCCOPY);
         if (masks) {
-            gdi::SelectObject(scratch_dc, to->mask);
-            gdi::BitBlt(scratch_dc, x2, y2, w, h, scratch_dc, x1, y1, SRCCOPY);
+            SelectObject(scratch_dc, to->mask);
+            BitBlt(scratch_dc, x2, y2, w, h, scratch_dc, x1, y1, SRCCOPY);
         }
-        gdi::SelectObject(scratch_dc, glyph_bitmap);
+        SelectObject(scratch_dc, glyph_bitmap);
         return;
     }
     // A bitmap can be in one context at a time: the source borrows draw_dc.
-    gdi::SelectObject(draw_dc, from->image);
-    gdi::SelectObject(scratch_dc, to->image);
-    gdi::BitBlt(scratch_dc, x2, y2, w, h, draw_dc, x1, y1, SRCCOPY);
+    SelectObject(draw_dc, from->image);
+    SelectObject(scratch_dc, to->image);
+    BitBlt(scratch_dc, x2, y2, w, h, draw_dc, x1, y1, SRCCOPY);
     if (masks) {
-        gdi::SelectObject(draw_dc, from->mask);
-        gdi::SelectObject(scratch_dc, to->mask);
-        gdi::BitBlt(scratch_dc, x2, y2, w, h, draw_dc, x1, y1, SRCCOPY);
+        SelectObject(draw_dc, from->mask);
+        SelectObject(scratch_dc, to->mask);
+        BitBlt(scratch_dc, x2, y2, w, h, draw_dc, x1, y1, SRCCOPY);
     }
-    gdi::SelectObject(scratch_dc, glyph_bitmap);
-    gdi::SelectObject(draw_dc, page_bitmap[draw_index]);
+    SelectObject(scratch_dc, glyph_bitmap);
+    SelectObject(draw_dc, page_bitmap[draw_index]);
 }

@@ -13,7 +13,7 @@ static void load_glyph_rows(const uint8_t *rows) {
         bits[2 * r] = rows[r];
         bits[2 * r + 1] = 0;
     }
-    gdi::SetBitmapBits(glyph_bitmap, sizeof bits, bits);
+    SetBitmapBits(glyph_bitmap, sizeof bits, bits);
 }
 
 // A monochrome source paints the destination's background colour for a 1 bit and its text
@@ -26,12 +26,12 @@ void draw_char(nint x, nint y, char c) {
     if (code <= 31 || code == 127) return;
     if (code > 95) code -= 32; // lower case draws with the capitals
     const uint8_t *glyph = font8x8 + (code - 32) * 16;
-    gdi::SetBkColor(draw_dc, 0xFFFFFF);
+    SetBkColor(draw_dc, 0xFFFFFF);
     load_glyph_rows(glyph);
-    gdi::StretchBlt(draw_dc, x, y, 8, 8, scratch_dc, 0, 0, 8, 8, SRCAND);
-    gdi::SetBkColor(draw_dc, current_rgb);
+    StretchBlt(draw_dc, x, y, 8, 8, scratch_dc, 0, 0, 8, 8, SRCAND);
+    SetBkColor(draw_dc, current_rgb);
     load_glyph_rows(glyph + 8);
-    gdi::StretchBlt(draw_dc, x, y, 8, 8, scratch_dc, 0, 0, 8, 8, SRCPAINT);
+    StretchBlt(draw_dc, x, y, 8, 8, scratch_dc, 0, 0, 8, 8, SRCPAINT);
 }
 
 // A sprite that cannot be made leaves the text where it was; the bottom line is cleared all

@@ -1,75 +1,65 @@
-// window.cpp -- plain GDI: the window procedure, the platform half of the message drain, the
-// pointer, the clock
+// window.cpp -- plain GDI: the window's names, the display start, the window procedure and the
+// presentation steps that have no palette to reach
 //
 // The window shows the show page 1:1; a paint copies it from draw_dc, where it is selected for
 // the copy only. The kernel's palette has no display to reach: colours are made into brushes.
 #include "kernel/gdi/gdi.h"
-#include "kernel/gdi/gdi_layer.h"
 #include "kernel/layer.h"
 
-HCURSOR blank_cursor = nullptr;
-HCURSOR arrow_cursor = nullptr;
+const char window_class_name[] = "OutputWClass";
+// "Nom fenêtre" in the Windows ANSI code page (ê is 0xEA).
+const char window_title[] = "Nom fen\xEAtre";
 
-// The message layer_next_message handed out last, for layer_pass_message to dispatch.
-static MSG pending;
-
-// The compositor's next frame, where one runs: without it the walk would run as many frames
-// per second as the machine can draw. Looked up at run time, so that the program still starts
-// where the call is missing; then nothing waits.
-typedef HRESULT(WINAPI *FrameWait)();
-static FrameWait frame_wait = nullptr;
-static bool frame_wait_looked_up = false;
-
-static void wait_for_frame() {
-    if (!frame_wait_looked_up) {
-        frame_wait_looked_up = true;
-        HMODULE dwm = gdi::LoadLibraryA("dwmapi.dll");
-        if (dwm != nullptr)
-            frame_wait = reinterpret_cast<FrameWait>(
-                reinterpret_cast<void (*)()>(gdi::GetProcAddress(dwm, "DwmFlush")));
-    }
-    if (frame_wait != nullptr) frame_wait();
-}
-
-static void paint(HWND w) {
-    PAINTSTRUCT ps;
-    HDC dc = gdi::BeginPaint(w, &ps);
-    gdi::SelectObject(draw_dc, page_bitmap[show_index]);
-    gdi::BitBlt(dc, 0, 0, SCREEN_W, SCREEN_H, draw_dc, 0, 0, SRCCOPY);
-    gdi::SelectObject(draw_dc, page_bitmap[draw_index]);
-    gdi::EndPaint(w, &ps);
-    wait_for_frame();
-}
-
-LRESULT CALLBACK window_procedure(HWND w, UINT message, WPARAM wparam, LPARAM lparam) {
-    window = w;
-    // The destruction leaves through the shut-down and never returns here.
-    if (message == WM_DESTROY) shut_down();
-    if (message == WM_CREATE) return 0;
-    if (message == WM_PAINT) {
-        paint(w);
-        return 0;
-    }
-    // No activation or palette messages are handled: there is no palette.
-    return gdi::DefWindowProcA(w, message, wparam, lparam);
-}
-
-int layer_next_message(WindowMessage *m) {
-    if (!gdi::PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE)) return 0;
-    gdi::TranslateMessage(&pending);
-    m->number = pending.message;
-    m->wparam = uint32_t(pending.wParam);
-    m->lparam = uint32_t(pending.lParam);
-    m->time = uint32_t(pending.time);
+// No colour-depth test and no palette: the pages take whatever format the display has, shown
+// 1:1. A screen smaller than the page ends the start-up without a message.
+int display_init(HINSTANCE instance, int show) {
+    palettized = 0;
+    zoom = 1;
+    const int screen_w = GetSystemMetrics(SM_CXSCREEN);
+    const int screen_h = GetSystemMetrics(SM_CYSCREEN);
+    if (screen_w < SCREEN_W || screen_h < SCREEN_H) return 0;
+    const WindowPlace p = window_place(1, WINDOW_STYLE | WS_CAPTION, screen_w, screen_h);
+    HWND created = CreateWindowExA(0, window_class_name, window_title, WINDOW_STYLE, p.x, p.y, p.w,
+                                   p.h, nullptr, nullptr, instance, nullptr);
+    if (!created) return 0;
+    window = created;
+    fit_client_area();
+    ShowWindow(window, show);
+    UpdateWindow(window);
     return 1;
 }
 
-void layer_pass_message(const WindowMessage *) {
-    gdi::DispatchMessageA(&pending);
+// Paints before the pages exist (while the window is shown) or after they are gone (while the
+// shut-down pumps) leave the black class background.
+static void paint(HWND w) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w, &ps);
+    if (dc && draw_dc) {
+        SelectObject(draw_dc, page_bitmap[show_index]);
+        BitBlt(dc, 0, 0, SCREEN_W, SCREEN_H, draw_dc, 0, 0, SRCCOPY);
+        SelectObject(draw_dc, page_bitmap[draw_index]);
+    }
+    EndPaint(w, &ps);
+    // The presentation keeps to the compositor's pace where one runs.
+    platform_wait_for_compositor();
 }
 
-void layer_request_repaint() {
-    gdi::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE);
+LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    // Once destroyed, the window is gone for good: later messages must not bring it back.
+    if (!window_destroyed) window = hwnd;
+    switch (message) {
+    case WM_CREATE:
+        return 0;
+    case WM_DESTROY:
+        shut_down();
+        return 0;
+    case WM_PAINT:
+        paint(hwnd);
+        return 0;
+    default:
+        // No activation or palette messages are handled: there is no palette.
+        return DefWindowProcA(hwnd, message, wparam, lparam);
+    }
 }
 
 // The palette never reaches a display here (set_palette stops before this), so nothing
@@ -81,15 +71,9 @@ void layer_repaint_now() {
 // The page model selects the page bitmaps itself.
 void layer_select_page(int32_t) {}
 
-void layer_hide_pointer() {
-    gdi::SetCursor(blank_cursor);
-}
-
 // The palette only turns colour arguments into RGB values here (palettized stays 0).
 void layer_send_palette(int32_t, int32_t) {}
 void layer_sync_colour_tables() {}
 void layer_use_system_colours() {}
-
-uint32_t layer_ticks() {
-    return gdi::GetTickCount();
-}
+// There is no logical palette to delete.
+void free_palette() {}

@@ -1,8 +1,11 @@
 // gdi.cpp -- the 16-bit GDI calls over the host's: device capabilities, stock objects, object
-// selection and deletion, and the palette calls
+// selection and deletion, the palette calls, and the memory contexts, bitmaps, pens, brushes
+// and drawing calls of the plain-GDI build
 //
-// The palette records have the same layout on both platforms and pass unchanged.
+// The palette records have the same layout on both platforms and pass unchanged; points are
+// widened from 16 bits on the way.
 #include <climits>
+#include <vector>
 
 #include "kernel/win16/host.h"
 
@@ -73,6 +76,73 @@ UINT GetSystemPaletteUse(HDC dc) {
 
 UINT SetSystemPaletteUse(HDC dc, UINT use) {
     return UINT(system_call([&] { return ::SetSystemPaletteUse(host<::HDC>(dc), use); }));
+}
+
+HDC CreateCompatibleDC(HDC dc) {
+    return handle16(::CreateCompatibleDC(host<::HDC>(dc)));
+}
+
+HBITMAP CreateCompatibleBitmap(HDC dc, INT w, INT h) {
+    return handle16(::CreateCompatibleBitmap(host<::HDC>(dc), w, h));
+}
+
+HBITMAP CreateBitmap(INT w, INT h, UINT planes, UINT bits, const void *data) {
+    return handle16(::CreateBitmap(w, h, planes, bits, data));
+}
+
+LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void *data) {
+    return ::SetBitmapBits(host<::HBITMAP>(bitmap), count, data);
+}
+
+HPEN CreatePen(INT style, INT width, COLORREF colour) {
+    return handle16(::CreatePen(style, width, colour));
+}
+
+HBRUSH CreateSolidBrush(COLORREF colour) {
+    return handle16(::CreateSolidBrush(colour));
+}
+
+COLORREF SetTextColor(HDC dc, COLORREF colour) {
+    return ::SetTextColor(host<::HDC>(dc), colour);
+}
+
+COLORREF SetBkColor(HDC dc, COLORREF colour) {
+    return ::SetBkColor(host<::HDC>(dc), colour);
+}
+
+BOOL Rectangle(HDC dc, INT left, INT top, INT right, INT bottom) {
+    return BOOL(::Rectangle(host<::HDC>(dc), left, top, right, bottom));
+}
+
+BOOL Ellipse(HDC dc, INT left, INT top, INT right, INT bottom) {
+    return BOOL(::Ellipse(host<::HDC>(dc), left, top, right, bottom));
+}
+
+// The host has only the form that hands back the previous position through a record.
+DWORD MoveTo(HDC dc, INT x, INT y) {
+    ::POINT previous = {0, 0};
+    if (!::MoveToEx(host<::HDC>(dc), x, y, &previous)) return 0;
+    return DWORD(uint16_t(previous.x)) | DWORD(uint16_t(previous.y)) << 16;
+}
+
+BOOL LineTo(HDC dc, INT x, INT y) {
+    return BOOL(::LineTo(host<::HDC>(dc), x, y));
+}
+
+BOOL Polygon(HDC dc, const POINT *points, INT count) {
+    if (count <= 0) return FALSE;
+    std::vector<::POINT> wide(static_cast<size_t>(count));
+    for (INT i = 0; i < count; i++) wide[size_t(i)] = {points[i].x, points[i].y};
+    return BOOL(::Polygon(host<::HDC>(dc), wide.data(), count));
+}
+
+BOOL BitBlt(HDC to, INT x, INT y, INT w, INT h, HDC from, INT sx, INT sy, DWORD rop) {
+    return BOOL(::BitBlt(host<::HDC>(to), x, y, w, h, host<::HDC>(from), sx, sy, rop));
+}
+
+BOOL StretchBlt(HDC to, INT x, INT y, INT w, INT h, HDC from, INT sx, INT sy, INT sw, INT sh,
+                DWORD rop) {
+    return BOOL(::StretchBlt(host<::HDC>(to), x, y, w, h, host<::HDC>(from), sx, sy, sw, sh, rop));
 }
 
 } // namespace win16

@@ -14,7 +14,10 @@
 //           MessageBox, GetSystemMetrics, GetSysColor, SetSysColors, GetTickCount
 // GDI:      GetDeviceCaps, GetStockObject, SelectObject, DeleteObject, DeleteDC, CreatePalette,
 //           SelectPalette, RealizePalette, AnimatePalette, UnrealizeObject, GetPaletteEntries,
-//           GetSystemPaletteEntries, GetSystemPaletteUse, SetSystemPaletteUse
+//           GetSystemPaletteEntries, GetSystemPaletteUse, SetSystemPaletteUse; and for the
+//           plain-GDI build CreateCompatibleDC, CreateCompatibleBitmap, CreateBitmap,
+//           SetBitmapBits, CreatePen, CreateSolidBrush, SetTextColor, SetBkColor, Rectangle,
+//           Ellipse, MoveTo, LineTo, Polygon, BitBlt, StretchBlt
 // KERNEL:   GetModuleHandle, GetFreeSpace, Catch, Throw, GlobalAlloc, GlobalLock, GlobalUnlock,
 //           GlobalHandle, GlobalFree
 // MMSYSTEM: waveOutOpen, waveOutClose, waveOutPrepareHeader, waveOutWrite, waveOutReset,
@@ -73,7 +76,7 @@ struct Handle16 {
 static_assert(sizeof(Handle16) == 2, "a handle is 16 bits");
 
 typedef Handle16 HANDLE, HWND, HDC, HINSTANCE, HMODULE, HCURSOR, HICON, HBRUSH, HGDIOBJ, HBITMAP,
-    HPALETTE, HGLOBAL, HWAVEOUT, HMMIO;
+    HPALETTE, HPEN, HGLOBAL, HWAVEOUT, HMMIO;
 
 #define WINAPI __attribute__((stdcall))
 #define CALLBACK __attribute__((stdcall))
@@ -216,7 +219,10 @@ constexpr DWORD WHDR_PREPARED = 0x00000002;
 constexpr DWORD MMIO_READ = 0x0000, MMIO_WRITE = 0x0001, MMIO_CREATE = 0x1000;
 constexpr INT DIB_RGB_COLORS = 0;
 constexpr DWORD BI_RGB = 0;
-constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr DWORD SRCCOPY = 0x00CC0020, SRCAND = 0x008800C6, SRCPAINT = 0x00EE0086,
+                NOTSRCCOPY = 0x00330008;
+constexpr INT PS_SOLID = 0, PS_NULL = 5;
+constexpr INT SW_SHOWNORMAL = 1;
 constexpr INT COLORONCOLOR = 3;
 constexpr HRESULT S_OK = 0;
 constexpr UINT GMEM_MOVEABLE = 0x0002;
@@ -321,6 +327,26 @@ UINT GetPaletteEntries(HPALETTE palette, UINT first, UINT count, PALETTEENTRY *e
 UINT GetSystemPaletteEntries(HDC dc, UINT first, UINT count, PALETTEENTRY *entries);
 UINT GetSystemPaletteUse(HDC dc);
 UINT SetSystemPaletteUse(HDC dc, UINT use);
+
+HDC CreateCompatibleDC(HDC dc);
+HBITMAP CreateCompatibleBitmap(HDC dc, INT w, INT h);
+// A bitmap of `planes` planes of `bits` bits per pixel, rows padded to 16 bits; `data` may be
+// null.
+HBITMAP CreateBitmap(INT w, INT h, UINT planes, UINT bits, const void *data);
+LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void *data);
+HPEN CreatePen(INT style, INT width, COLORREF colour);
+HBRUSH CreateSolidBrush(COLORREF colour);
+COLORREF SetTextColor(HDC dc, COLORREF colour);
+COLORREF SetBkColor(HDC dc, COLORREF colour);
+BOOL Rectangle(HDC dc, INT left, INT top, INT right, INT bottom);
+BOOL Ellipse(HDC dc, INT left, INT top, INT right, INT bottom);
+// Moves the current position; returns the previous one, x in the low word and y in the high.
+DWORD MoveTo(HDC dc, INT x, INT y);
+BOOL LineTo(HDC dc, INT x, INT y);
+BOOL Polygon(HDC dc, const POINT *points, INT count);
+BOOL BitBlt(HDC to, INT x, INT y, INT w, INT h, HDC from, INT sx, INT sy, DWORD rop);
+BOOL StretchBlt(HDC to, INT x, INT y, INT w, INT h, HDC from, INT sx, INT sy, INT sw, INT sh,
+                DWORD rop);
 
 // ---------------------------------------------------------------------------------------------
 // KERNEL

@@ -1,5 +1,5 @@
 // pages.cpp -- the page bitmaps whose memory is the kernel's pages, the paint, and the
-// presentation half of the layer: repaint, page selection, the pointer, the message drain
+// presentation steps that reach them: the repaint after a palette change, page selection
 #include "kernel/layer.h"
 #include "kernel/page_memory.h"
 #include "kernel/win32/win32.h"
@@ -8,10 +8,6 @@ HDC wing_dc;
 HBITMAP page_bitmaps[2];
 HBITMAP initial_bitmap;
 WinGBitmapInfo page_format;
-
-// The message the drain took last, whole, so that the one dispatch_input leaves can be passed
-// on to the window procedure as the system gave it.
-static MSG current_message;
 
 int create_pages() {
     row_order = page_format.header.biHeight < 0 ? -1 : 1;
@@ -62,9 +58,8 @@ void free_pages() {
 }
 
 #ifdef MAZEWALK_SCRIPTED
-// The scripted builds' hooks (bench_feed.cpp, frames_feed.cpp): each presentation's input is
-// posted when it is requested, and the paint reports each copy it has made into the window.
-void scripted_presentation();
+// The scripted builds' hook (frames_feed.cpp, bench_feed.cpp): the paint reports each copy it
+// has made into the window.
 void scripted_paint();
 #endif
 
@@ -84,13 +79,6 @@ void paint_show_page(HDC paint_dc) {
     SelectObject(wing_dc, page_bitmaps[draw_index]);
 }
 
-void layer_request_repaint() {
-#ifdef MAZEWALK_SCRIPTED
-    scripted_presentation();
-#endif
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE);
-}
-
 void layer_repaint_now() {
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
@@ -99,29 +87,4 @@ void layer_repaint_now() {
 
 void layer_select_page(int32_t index) {
     if (wing_dc && page_bitmaps[index]) SelectObject(wing_dc, page_bitmaps[index]);
-}
-
-void layer_hide_pointer() {
-    SetCursor(blank_cursor);
-}
-
-int layer_next_message(WindowMessage *m) {
-    if (!PeekMessageA(&current_message, nullptr, 0, 0, PM_REMOVE)) return 0;
-    m->number = current_message.message;
-    m->wparam = uint32_t(current_message.wParam);
-    m->lparam = uint32_t(current_message.lParam);
-    m->time = uint32_t(current_message.time);
-    return 1;
-}
-
-// The destruction (the system menu's Close, Alt+F4) runs inside DispatchMessageA; the way out
-// to the entry point is taken once it has returned.
-void layer_pass_message(const WindowMessage *) {
-    TranslateMessage(&current_message);
-    DispatchMessageA(&current_message);
-    leave_if_destroyed();
-}
-
-uint32_t layer_ticks() {
-    return GetTickCount();
 }

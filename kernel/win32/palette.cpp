@@ -201,3 +201,8 @@ void layer_sync_colour_tables() {
 void layer_use_system_colours() {
     use_system_colours();
 }
+
+void free_palette() {
+    if (palettized && logical_palette) DeleteObject(logical_palette);
+    logical_palette = nullptr;
+}

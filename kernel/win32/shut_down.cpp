@@ -12,8 +12,7 @@ int window_destroyed = 0;
 void shut_down() {
     sound_shut_down();
     free_pages();
-    if (palettized && logical_palette) DeleteObject(logical_palette);
-    logical_palette = nullptr;
+    free_palette();
     PostQuitMessage(0);
     SetCursor(arrow_cursor);
     // Paint messages met here find no pages and copy nothing.

@@ -12,7 +12,8 @@
 #include "kernel/win32/wing.h"
 
 // ---------------------------------------------------------------------------------------------
-// Window and start-up (window.cpp)
+// Window and start-up (window_class.cpp, window_place.cpp; window.cpp: the names, the display
+// test and the procedure, which a build without the drawing-surface layer has its own of)
 // ---------------------------------------------------------------------------------------------
 
 extern HWND window;          // the one window; null before display_init and after it ends
@@ -21,8 +22,8 @@ extern HCURSOR arrow_cursor; // the system arrow
 extern HINSTANCE program_instance;
 
 constexpr int32_t BLANK_CURSOR_ID = 100;
-extern const char window_class_name[]; // "MazeWalkWClass"
-extern const char window_title[];      // "Maze Walk"
+extern const char window_class_name[]; // "MazeWalkWClass"; the plain-GDI build's "OutputWClass"
+extern const char window_title[];      // "Maze Walk"; the plain-GDI build's "Nom fenêtre"
 constexpr DWORD WINDOW_STYLE = WS_SYSMENU;
 
 // Where the window goes and how big it is, outside its frame.
@@ -32,6 +33,9 @@ struct WindowPlace {
 // The outer size whose client area is exactly zoom*SCREEN_W by zoom*SCREEN_H for `style`
 // (the style the system gives the window), centred on a screen of screen_w x screen_h.
 WindowPlace window_place(int32_t zoom_factor, DWORD style, int screen_w, int screen_h);
+// Sets the window's outer size again from its real style, so that its client area is exactly
+// zoom*SCREEN_W by zoom*SCREEN_H, and centres it.
+void fit_client_area();
 
 void load_cursors(HINSTANCE instance);
 ATOM register_class(HINSTANCE instance);
@@ -44,7 +48,7 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
 int32_t static_colour_count(int32_t numcolors);
 
 // ---------------------------------------------------------------------------------------------
-// Pages and presentation (pages.cpp)
+// Pages and presentation (pages.cpp; the message drain and repaint request in messages.cpp)
 // ---------------------------------------------------------------------------------------------
 
 extern HDC wing_dc; // holds the draw page's bitmap outside paints
@@ -77,6 +81,8 @@ void create_logical_palette();
 void sync_colour_tables();
 void use_system_colours();
 void switch_static_colours(int active);
+// The shut-down's step: deletes the logical palette, where there is one.
+void free_palette();
 // The window procedure's palette messages; each returns the message's result.
 LRESULT realise_palette(HWND hwnd);              // WM_QUERYNEWPALETTE, WM_PALETTECHANGED
 LRESULT activate_palette(HWND hwnd, int active); // WM_ACTIVATEAPP

@@ -1,6 +1,12 @@
 // gdi_fixture.cpp -- the window and pages the GDI tests draw into
 #include "tests/gdi/gdi_fixture.h"
 
+#include "kernel/win16/exit_context.h"
+#include "tests/gdi/readback.h"
+
+// The tests never end the window: the shut-down's Throw has nowhere to go here.
+CATCHBUF exit_context;
+
 int PagePixels::lit() const {
     int n = 0;
     for (uint32_t p : rgb) n += p != BLACK;
@@ -10,17 +16,10 @@ int PagePixels::lit() const {
 PagePixels read_page(int index) {
     PagePixels page;
     page.rgb.resize(size_t(SCREEN_W) * SCREEN_H);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = SCREEN_W;
-    info.bmiHeader.biHeight = -SCREEN_H; // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     // A bitmap is read while it is selected into no context.
     SelectObject(draw_dc, initial_draw_bitmap);
-    const int rows =
-        GetDIBits(draw_dc, page_bitmap[index], 0, SCREEN_H, page.rgb.data(), &info, DIB_RGB_COLORS);
+    const int rows = read_bitmap_rows(draw_dc.value, page_bitmap[index].value, SCREEN_W, SCREEN_H,
+                                      page.rgb.data());
     SelectObject(draw_dc, page_bitmap[draw_index]);
     EXPECT_EQ(rows, SCREEN_H);
     // The bitmap's pixels are 0x00RRGGBB; colours are compared as RGB values of the kind
@@ -29,27 +28,19 @@ PagePixels read_page(int index) {
     return page;
 }
 
+// The program's own start-up steps, up to the demo.
 void GdiPages::SetUpTestSuite() {
-    if (draw_dc != nullptr) return;
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA c = {};
-    c.lpfnWndProc = window_procedure;
-    c.hInstance = instance;
-    c.lpszClassName = WINDOW_CLASS;
-    c.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    ASSERT_NE(RegisterClassA(&c), 0);
-    const RECT r = window_rect(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    HWND w =
-        CreateWindowExA(0, WINDOW_CLASS, WINDOW_TITLE, WINDOW_STYLE, r.left, r.top,
-                        r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, nullptr);
-    ASSERT_NE(w, nullptr);
-    ShowWindow(w, SW_SHOWNORMAL);
-    ASSERT_EQ(create_pages(w), 1);
+    if (draw_dc) return;
+    program_instance = GetModuleHandle(nullptr);
+    load_cursors(program_instance);
+    ASSERT_NE(register_class(program_instance), 0);
+    ASSERT_EQ(display_init(program_instance, SW_SHOWNORMAL), 1);
+    ASSERT_EQ(create_pages(), 1);
     ASSERT_EQ(screen_init(), 1);
 }
 
 void GdiPages::SetUp() {
-    ASSERT_NE(draw_dc, nullptr);
+    ASSERT_TRUE(draw_dc);
     set_double_buffer();
     set_palette16(default_palette16);
     cursor_visibility = 1;

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "kernel/gdi/gdi.h"
-#include "kernel/gdi/gdi_layer.h"
 
 // One page in screen order, an RGB value per pixel: red in bits 0..7, blue in 16..23.
 struct PagePixels {

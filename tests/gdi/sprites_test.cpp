@@ -98,7 +98,8 @@ TEST_F(GdiPages, PresentationLeavesThePagesAsTheyWere) {
     // A pointer move to window column 319 arrives through the window's queue as it comes (no
     // zoom); the cursor drawn there does not fit and is refused, and so is putting its
     // background back.
-    PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(SCREEN_W - 1, 70));
+    // WM_MOUSEMOVE, the position in lParam: x in the low word, y in the high one.
+    PostMessageA(window, 0x0200, 0, LPARAM(70L << 16 | (SCREEN_W - 1)));
     refresh_page();
     EXPECT_EQ(cursor_x, SCREEN_W - 1);
     EXPECT_EQ(mouse_x, SCREEN_W - 1);

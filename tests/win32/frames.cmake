@@ -17,9 +17,12 @@ function(mazewalk_absolute_sources target out)
     set(${out} ${absolute} PARENT_SCOPE)
 endfunction()
 
+# The test's layer is an object library: its objects are linked whole, ahead of any member of
+# the program's own mazewalk_layer archive (which the kernel's link interface still names), so
+# no object of the unscripted layer can stand in for a scripted one.
 function(mazewalk_frames_test prefix)
     mazewalk_absolute_sources(mazewalk_layer layer_sources)
-    add_library(mazewalk_layer_frames STATIC ${layer_sources}
+    add_library(mazewalk_layer_frames OBJECT ${layer_sources}
         ${MAZEWALK_FRAMES_DIR}/frames_feed.cpp ${PROJECT_SOURCE_DIR}/kernel/win32/script_feed.cpp
         ${PROJECT_SOURCE_DIR}/tools/headless/script.cpp
         ${PROJECT_SOURCE_DIR}/tools/headless/notes.cpp)
