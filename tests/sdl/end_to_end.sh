@@ -80,8 +80,11 @@ unset WAYLAND_DISPLAY
 # --- the program ------------------------------------------------------------------------------
 (cd "$assets" && exec "$exe") >"$work/program.log" 2>&1 &
 program_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Maze Walk$' | head -n 1) ||
+# The whole answer is taken before its first line: a reader that stopped early would end
+# xdotool with a broken pipe, which pipefail counts as a failure.
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Maze Walk$') ||
     { cat "$work/program.log" >&2; fail "no window titled \"Maze Walk\" appeared"; }
+window=${window%%$'\n'*}
 eval "$(xdotool getwindowgeometry --shell "$window")" # WIDTH, HEIGHT
 [ $((WIDTH % W)) -eq 0 ] && [ $((WIDTH / W * H)) -eq "$HEIGHT" ] ||
     fail "window ${WIDTH}x$HEIGHT is not a whole zoom of ${W}x$H"
@@ -142,13 +145,19 @@ if [ -n "$shot_out" ]; then
     echo "end_to_end: screenshot of the walk in $shot_out"
 fi
 
-# Pointer above the middle: forward. More must change than the two cursor squares.
+# Pointer above the middle: forward. More must change than the two cursor squares; a busy
+# machine may take a while to show it (up to 40 looks a quarter of a second apart).
 shoot "$work/before.png"
 point $((W / 2)) $((H / 4))
 sleep 0.6
-shoot "$work/walk.png"
-moved=$(differ "$work/before.png" "$work/walk.png")
 cursor_area=$((2 * 16 * 16 * zoom * zoom))
+for _ in $(seq 40); do
+    shoot "$work/walk.png"
+    moved=$(differ "$work/before.png" "$work/walk.png")
+    [[ "$moved" =~ ^[0-9]+$ ]] || fail "the walk's screenshots could not be compared: $moved"
+    [ "$moved" -gt "$cursor_area" ] && break
+    sleep 0.25
+done
 [ "$moved" -gt "$cursor_area" ] || fail "walking changed only $moved pixels"
 echo "end_to_end: walking changed $moved window pixels"
 

@@ -72,8 +72,11 @@ unset WAYLAND_DISPLAY
 # --- the walk, recorded ------------------------------------------------------------------------
 (cd "$assets" && exec "$exe" --record "$work/walk.rec") >"$work/program.log" 2>&1 &
 program_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Maze Walk$' | head -n 1) ||
+# The whole answer is taken before its first line: a reader that stopped early would end
+# xdotool with a broken pipe, which pipefail counts as a failure.
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Maze Walk$') ||
     { cat "$work/program.log" >&2; fail "no window titled \"Maze Walk\" appeared"; }
+window=${window%%$'\n'*}
 eval "$(xdotool getwindowgeometry --shell "$window")" # WIDTH, HEIGHT
 zoom=$((WIDTH / W))
 echo "record_end_to_end: window ${WIDTH}x$HEIGHT, zoom $zoom, display $DISPLAY"
@@ -83,9 +86,13 @@ shoot() { xwd -silent -id "$window" | convert xwd:- -sample $((100 / zoom))% "pn
 signature() { identify -format '%#' "$1"; }
 
 # Photographs the window once its picture stands still: two screenshots 0.3 s apart agree.
+# With a second name, the picture must also differ from that earlier photograph: what was done
+# since must have shown. On a busy machine the program may take a while to get there, so both
+# are waited for (30 tries) rather than taken from the first pair that agrees.
 shots=()
 still() {
-    local name=$1 a b
+    local name=$1 before=${2:-} a b old=""
+    [ -z "$before" ] || old=$(signature "$work/$before-a.png")
     for _ in $(seq 30); do
         kill -0 "$program_pid" 2>/dev/null ||
             { cat "$work/program.log" >&2; fail "the program ended early"; }
@@ -93,11 +100,12 @@ still() {
         sleep 0.3
         shoot "$work/$name-b.png"
         a=$(signature "$work/$name-a.png") b=$(signature "$work/$name-b.png")
-        if [ "$a" = "$b" ]; then
+        if [ "$a" = "$b" ] && [ "$a" != "$old" ]; then
             shots+=("$name")
             return 0
         fi
     done
+    [ -z "$old" ] || [ "$a" != "$old" ] || fail "${3:-the window still shows the $before for the $name}"
     fail "the window did not stand still for the $name"
 }
 
@@ -109,7 +117,7 @@ point "$cx" "$cy"
 sleep 0.2
 xdotool click --window "$window" 1
 sleep 0.5
-still start
+still start title "the click did not start the walk: the window still shows the title"
 point "$cx" $((H / 4)) # forward
 sleep 0.8
 point $((W * 7 / 8)) "$cy" # turn right
@@ -118,14 +126,14 @@ point "$cx" $((H * 3 / 10)) # forward again
 sleep 0.5
 point "$cx" "$cy"
 sleep 0.3
-still walk
+still walk start "the walk did not move: its view is the first one"
 xdotool mousedown --window "$window" 1
 sleep 0.4
-still map
+still map walk "the left button did not show the map"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key --clearmodifiers 3 # a smaller map
 sleep 0.4
-still map3
+still map3 map "the key did not reach the window: the map's scale did not change"
 xdotool mouseup --window "$window" 1
 sleep 0.3
 xdotool click --window "$window" 3
@@ -138,12 +146,8 @@ status=0
 wait "$program_pid" || status=$?
 program_pid=""
 [ "$status" = 0 ] || { cat "$work/program.log" >&2; fail "the program exited with $status"; }
-[ "$(signature "$work/map-a.png")" != "$(signature "$work/map3-a.png")" ] ||
-    fail "the key did not reach the window: the map's scale did not change"
 # The program's own lines only, and it has none here: no sound library start-up noise either.
 [ ! -s "$work/program.log" ] || { cat "$work/program.log" >&2; fail "the program wrote the lines above"; }
-[ "$(signature "$work/start-a.png")" != "$(signature "$work/walk-a.png")" ] ||
-    fail "the walk did not move: its view is the first one"
 lines=$(grep -vc '^#' "$work/walk.rec")
 echo "record_end_to_end: recorded $lines script lines, ended by the right button"
 
@@ -155,13 +159,15 @@ frames=("$work"/frames/frame-*.png)
 identify -format '%#\n' "${frames[@]}" >"$work/frames.sig"
 echo "record_end_to_end: the replay painted ${#frames[@]} frames"
 
-# Each photograph in the replay, each after the one before.
+# Each photograph in the replay, each after the one before. awk reads the list itself: a
+# pipeline whose reader stops at the first match (grep -m1) can end its writer with a broken
+# pipe, and pipefail would take that for a miss.
 from=1
 for name in "${shots[@]}"; do
     sig=$(signature "$work/$name-a.png")
-    at=$(tail -n +"$from" "$work/frames.sig" | grep -nxm1 "$sig" | cut -d: -f1) ||
-        fail "the replay never shows the window's $name (after frame $((from - 1)))"
-    at=$((from + at - 1))
+    at=$(awk -v from="$from" -v sig="$sig" 'NR >= from && $0 == sig { print NR; exit }' \
+        "$work/frames.sig")
+    [ -n "$at" ] || fail "the replay never shows the window's $name (after frame $((from - 1)))"
     echo "record_end_to_end: the window's $name is the replay's frame $((at - 1))"
     from=$((at + 1))
 done
