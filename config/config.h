@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #if !defined(SCREEN_W) || !defined(SCREEN_H) || !defined(PALETTIZED_ZOOM) ||                       \
     !defined(MAZEWALK_NINT) || !defined(MAZEWALK_NUINT)
@@ -22,6 +23,10 @@ typedef MAZEWALK_NINT nint;
 // The target's native unsigned integer, of the same width: values whose range needs the
 // unsigned form (the count of wait_ms; page offsets; picture width and height).
 typedef MAZEWALK_NUINT nuint;
+// A picture's width or height: the 16-bit fields of both picture formats give 0..65535, which
+// the 16-bit target holds unsigned; the 32-bit builds hold it as a plain 32-bit integer. Products
+// of two (a picture's size in pixels) are formed in 32 or 64 bits by the code that forms them.
+typedef std::conditional_t<sizeof(nint) == 2, uint16_t, int32_t> picture_extent;
 constexpr nint NINT_MAX = nint((int64_t(1) << (8 * sizeof(nint) - 1)) - 1);
 constexpr nint NINT_MIN = nint(-NINT_MAX - 1);
 // v cut to the native integer's width, as the target turns a wider value into an int: the low

@@ -37,6 +37,21 @@ inline uint8_t *host_address(FarPtr p) {
     return p;
 }
 
+// Moves between a block and host memory (the areas do not overlap), and a fill.
+inline void huge_read(void *destination, HugePtr source, int32_t count) {
+    std::memcpy(destination, source, size_t(count));
+}
+inline void huge_write(HugePtr destination, const void *source, int32_t count) {
+    std::memcpy(destination, source, size_t(count));
+}
+// Moves count bytes inside mapped memory as an overlap-safe move.
+inline void huge_copy(HugePtr source, HugePtr destination, int32_t count) {
+    std::memmove(destination, source, size_t(count));
+}
+inline void huge_fill(HugePtr p, uint8_t value, int32_t count) {
+    std::memset(p, value, size_t(count));
+}
+
 // The overlap-safe move behind mem_copy (count > 0).
 inline void block_move(const void *source, void *destination, int32_t count) {
     std::memmove(destination, source, size_t(count));

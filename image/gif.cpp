@@ -3,7 +3,8 @@
 // The file is read whole into a buffer twice its size, the raster sub-blocks are gathered in
 // place at the buffer's start, and a table-driven LZW decoder writes the pixels in stream
 // order; an interlaced image's rows are then moved to their places. No file can make it read
-// or write outside the buffer or the block.
+// or write outside the buffer or the block. Both blocks may exceed 64 KB, so every address in
+// them is a HugePtr (a plain pointer in a flat address space).
 #include <cstddef>
 #include <cstring>
 
@@ -11,11 +12,11 @@
 
 const char *gif_message = "";
 
-uint8_t *gif_block;
-uint8_t *gif_output;
-uint8_t *gif_output_end;
-int32_t gif_image_width;
-int32_t gif_image_height;
+HugePtr gif_block;
+HugePtr gif_output;
+HugePtr gif_output_end;
+picture_extent gif_image_width;
+picture_extent gif_image_height;
 int32_t gif_pass, gif_row, gif_column;
 
 namespace {
@@ -32,14 +33,27 @@ constexpr int32_t ROW_CHUNK = 1024; // bytes of a row moved at a time by the int
 
 // Blocks held while decoding: both may be held while a message is presented, and a shut-down
 // at that presentation never comes back here, so they live where gif_free_buffers finds them.
+// Each is the host block from mem_alloc and its mapped address.
 uint8_t *file_buffer;
 uint8_t *pixel_block;
+HugePtr file_address;
+HugePtr pixel_address;
+// The literal codes' pixels, mapped for the time of a decode so that a copy's source is a
+// HugePtr whether it lies in the block or among the literals.
+HugePtr literal_address;
+
+// Gives back a block and its mapping.
+void release(uint8_t *&block, HugePtr &address) {
+    huge_unmap(address);
+    address = nullptr;
+    mem_free(&block);
+}
 
 // Code reader: a 64-bit accumulator of the bits not yet taken (least significant first, as GIF
 // packs them), refilled from `code_in` by one unaligned 8-byte load while 8 bytes remain and
 // byte by byte after that, so it never reads past the gathered data.
-const uint8_t *code_in;
-const uint8_t *code_end;
+HugePtr code_in;
+HugePtr code_end;
 uint64_t code_bits;
 int32_t code_bit_count;
 int32_t code_width, width_limit, read_mask;
@@ -86,11 +100,11 @@ void gif_say(const char *text, nint verbose) {
     }
 }
 
-int32_t read_u16(const uint8_t *p) {
+int32_t read_u16(HugePtr p) {
     return int32_t(p[0]) | int32_t(p[1]) << 8;
 }
 
-uint64_t load_u64(const uint8_t *p) {
+uint64_t load_u64(HugePtr p) {
     uint64_t v = 0;
     for (int i = 0; i < 8; i++) v |= uint64_t(p[i]) << (8 * i); // one load once optimised
     return v;
@@ -99,7 +113,7 @@ uint64_t load_u64(const uint8_t *p) {
 // Next code, or NO_CODE once fewer bits than the code width remain. After the 8-byte refill
 // the accumulator holds at least 56 bits; the bytes it has taken only in part are counted
 // again at the next refill, which ORs in the same bits at the same places.
-inline int32_t take_code(const uint8_t *&in, uint64_t &bits, int32_t &count, int32_t width,
+inline int32_t take_code(HugePtr &in, uint64_t &bits, int32_t &count, int32_t width,
                          int32_t mask) {
     if (count < width) {
         if (code_end - in >= 8) {
@@ -188,9 +202,10 @@ nint table_step(int32_t code) {
 // finishes the block's last bytes exactly). The state it changes lives in locals while it
 // runs: stores through the pixel pointer may alias any global.
 int32_t copy_codes(int32_t code, nint *overflow) {
-    uint8_t *const block = gif_block;
+    const HugePtr block = gif_block;
+    const HugePtr literals = literal_address;
     const int32_t clear = clear_code;
-    const uint8_t *in = code_in;
+    HugePtr in = code_in;
     uint64_t bits = code_bits;
     int32_t count = code_bit_count;
     int32_t width = code_width, limit = width_limit, read = read_mask, free_code = next_free;
@@ -198,30 +213,30 @@ int32_t copy_codes(int32_t code, nint *overflow) {
     uint32_t start = previous_start;
     int32_t previous_len = previous_length;
     nint copy = previous_copy;
-    uint8_t *out = gif_output;
+    HugePtr out = gif_output;
     if (gif_output_end - out < 16) return code;
     // Strings up to 16 bytes are moved as one 16-byte chunk, longer ones chunk by chunk; both
     // may write up to 15 bytes past the string, which the strings that follow overwrite.
-    uint8_t *const end = gif_output_end - 15;
+    const HugePtr end = gif_output_end - 15;
 
     for (;;) {
         code_table[free_code] = Code{start, uint32_t(copy ? previous_len + 1 : 0)};
         if (uint32_t(code) > uint32_t(free_code)) break; // NO_CODE, or a code not yet defined
         const Code entry = code_table[code];
         const int32_t length = int32_t(entry.length); // 0: clear, end, or a string to walk
-        const uint8_t *src = code < clear ? literal_pixels + code : block + entry.start;
+        const HugePtr src = code < clear ? literals + code : block + entry.start;
         if (uint32_t(length - 1) >= uint32_t(end - out)) break;
         uint8_t chunk[16];
-        std::memcpy(chunk, src, 16);
-        std::memcpy(out, chunk, 16);
+        huge_read(chunk, src, 16);
+        huge_write(out, chunk, 16);
         if (length > 16) {
             if (length > STACK_SIZE) {
                 *overflow = 1;
                 break;
             }
             for (int32_t i = 16; i < length; i += 16) {
-                std::memcpy(chunk, src + i, 16);
-                std::memcpy(out + i, chunk, 16);
+                huge_read(chunk, src + i, 16);
+                huge_write(out + i, chunk, 16);
             }
         }
         first = src[0];
@@ -268,7 +283,7 @@ int32_t copy_codes(int32_t code, nint *overflow) {
 // strings reaching the end of the block and codes whose string is not where the copying path
 // put it go through table_step.
 nint decode_raster() {
-    uint8_t *const block = gif_block;
+    const HugePtr block = gif_block;
     previous_start = 0;
     previous_length = 0;
     previous_copy = 0;
@@ -320,24 +335,24 @@ int32_t stream_row(int32_t row, int32_t height) {
 
 // Moves the rows of an interlaced image from stream order to their places, in place: each
 // cycle of the permutation is followed once per chunk of columns, through a chunk-sized spare.
-void place_interlaced_rows(uint8_t *block, int32_t width, int32_t height) {
+// Row offsets are 32-bit: the block holds at most INT32_MAX pixels.
+void place_interlaced_rows(HugePtr block, int32_t width, int32_t height) {
     std::memset(row_placed, 0, sizeof row_placed);
-    const size_t w = size_t(width);
     for (int32_t first = 0; first < height; first++) {
         if (row_placed[first >> 6] >> (first & 63) & 1) continue;
         for (int32_t column = 0; column < width; column += ROW_CHUNK) {
-            const size_t n = size_t(width - column < ROW_CHUNK ? width - column : ROW_CHUNK);
+            const int32_t n = width - column < ROW_CHUNK ? width - column : ROW_CHUNK;
             uint8_t spare[ROW_CHUNK];
-            std::memcpy(spare, block + size_t(first) * w + size_t(column), n);
+            huge_read(spare, block + (first * width + column), n);
             int32_t row = first;
             for (;;) {
                 int32_t from = stream_row(row, height);
-                uint8_t *dst = block + size_t(row) * w + size_t(column);
+                const HugePtr dst = block + (row * width + column);
                 if (from == first) {
-                    std::memcpy(dst, spare, n);
+                    huge_write(dst, spare, n);
                     break;
                 }
-                std::memcpy(dst, block + size_t(from) * w + size_t(column), n);
+                huge_copy(block + (from * width + column), dst, n);
                 row = from;
             }
         }
@@ -351,22 +366,28 @@ void place_interlaced_rows(uint8_t *block, int32_t width, int32_t height) {
 
 // Everything gif_load does up to its result: returns 0 when the block is decoded (and left
 // in pixel_block), or the failure's message.
-const char *decode_file(const char *path, uint8_t *palette, int32_t *width, int32_t *height,
-                        nint verbose) {
-    // The buffer is twice the file; a file of 2^30 bytes or more cannot have one.
+const char *decode_file(const char *path, uint8_t *palette, picture_extent *width,
+                        picture_extent *height, nint verbose) {
+    // The buffer is twice the file; a file of 2^30 bytes or more cannot have one. A block the
+    // address model has no segments for is memory it cannot give either.
     int32_t file_bytes = file_size(path);
     if (file_bytes > INT32_MAX / 2) return "not enough memory";
     file_buffer = static_cast<uint8_t *>(mem_alloc(2 * file_bytes));
     if (!file_buffer) return "not enough memory";
-    uint8_t *const buffer = file_buffer;
+    file_address = huge_map(file_buffer, uint32_t(2 * file_bytes));
+    if (file_address == nullptr) return "not enough memory";
+    const HugePtr buffer = file_address;
     // A short read is not reported: what it did not fill is zero, as when the buffer is
     // cleared before the read (which only a failed read needs).
-    if (file_read_at(path, buffer, 0, file_bytes) != 0) {
-        std::memset(buffer, 0, size_t(file_bytes));
-        file_read_at(path, buffer, 0, file_bytes);
+    if (file_read_at(path, host_address(buffer), 0, file_bytes) != 0) {
+        huge_fill(buffer, 0, file_bytes);
+        file_read_at(path, host_address(buffer), 0, file_bytes);
     }
 
-    if (file_bytes < 6 || std::memcmp(buffer, "GIF87a", 6) != 0) return "not a GIF file (GIF87a)";
+    uint8_t signature[6] = {};
+    if (file_bytes >= 6) huge_read(signature, buffer, 6);
+    if (file_bytes < 6 || std::memcmp(signature, "GIF87a", 6) != 0)
+        return "not a GIF file (GIF87a)";
     if (file_bytes < 13 || buffer[12] != 0) return "corrupt GIF file (bad screen descriptor)";
     int32_t screen_flags = buffer[10];
     int32_t colours = 1 << ((screen_flags & 7) + 1);
@@ -377,7 +398,7 @@ const char *decode_file(const char *path, uint8_t *palette, int32_t *width, int3
         // Of a table cut short by the file's end, the entries that exist are copied.
         int32_t table_bytes = 3 * colours;
         int32_t present = table_bytes < file_bytes - pos ? table_bytes : file_bytes - pos;
-        std::memcpy(palette, buffer + pos, size_t(present));
+        huge_read(palette, buffer + pos, present);
         pos += table_bytes;
     } else {
         gif_say("  warning!  no colortable in this file.  Winging it.", verbose);
@@ -423,7 +444,7 @@ const char *decode_file(const char *path, uint8_t *palette, int32_t *width, int3
         int32_t length = buffer[pos++];
         if (length == 0) break;
         if (length > file_bytes - pos) return "corrupt GIF file (unblock)";
-        std::memmove(buffer + gathered_bytes, buffer + pos, size_t(length));
+        huge_copy(buffer + pos, buffer + gathered_bytes, length);
         gathered_bytes += length;
         pos += length;
     }
@@ -437,17 +458,24 @@ const char *decode_file(const char *path, uint8_t *palette, int32_t *width, int3
     if (pixel_count <= INT32_MAX)
         pixel_block = static_cast<uint8_t *>(mem_alloc(int32_t(pixel_count)));
     if (!pixel_block) return "not enough memory";
-    gif_block = gif_output = pixel_block;
-    gif_output_end = pixel_block + pixel_count;
+    pixel_address = huge_map(pixel_block, uint32_t(pixel_count));
+    if (pixel_address == nullptr) return "not enough memory";
+    gif_block = gif_output = pixel_address;
+    gif_output_end = pixel_address + int32_t(pixel_count);
     gif_image_width = image_width;
     gif_image_height = image_height;
 
-    if (!decode_raster()) return "Corrupt GIF file (OutCount)!";
-    mem_free(&file_buffer);
+    literal_address = huge_map(literal_pixels, sizeof literal_pixels);
+    if (literal_address == nullptr) return "not enough memory";
+    const nint decoded = decode_raster();
+    huge_unmap(literal_address);
+    literal_address = nullptr;
+    if (!decoded) return "Corrupt GIF file (OutCount)!";
+    release(file_buffer, file_address);
     // Pixels a short stream never reached are 0.
-    std::memset(gif_output, 0, size_t(gif_output_end - gif_output));
+    huge_fill(gif_output, 0, gif_output_end - gif_output);
     if (interlaced && pixel_count > 0)
-        place_interlaced_rows(pixel_block, image_width, image_height);
+        place_interlaced_rows(pixel_address, image_width, image_height);
     return nullptr;
 }
 
@@ -470,16 +498,16 @@ void gif_put_interlaced(nint pixel) {
         }
         gif_row = pass_start[gif_pass];
     }
-    gif_output = gif_block + size_t(gif_row) * size_t(gif_image_width);
+    gif_output = gif_block + gif_row * int32_t(gif_image_width);
 }
 
 void gif_free_buffers() {
-    mem_free(&file_buffer);
-    mem_free(&pixel_block);
+    release(file_buffer, file_address);
+    release(pixel_block, pixel_address);
 }
 
-uint8_t *gif_load(const char *path, uint8_t *palette, int32_t *width, int32_t *height,
-                  nint verbose) {
+uint8_t *gif_load(const char *path, uint8_t *palette, picture_extent *width,
+                  picture_extent *height, nint verbose) {
     // Every call starts from the same state, so a damaged file decodes the same whatever was
     // decoded before.
     gif_free_buffers();
@@ -499,6 +527,8 @@ uint8_t *gif_load(const char *path, uint8_t *palette, int32_t *width, int32_t *h
     // The block is still the decoder's while "done." is presented.
     gif_say("done.", verbose);
     uint8_t *block = pixel_block;
+    huge_unmap(pixel_address);
+    pixel_address = nullptr;
     pixel_block = nullptr;
     return block;
 }

@@ -11,8 +11,8 @@
 
 // The current picture: set by the demo from a loader's results, null and zero when none.
 extern uint8_t *picture_pixels;
-extern int32_t picture_width;
-extern int32_t picture_height;
+extern picture_extent picture_width;
+extern picture_extent picture_height;
 extern int32_t picture_size; // width * height once loaded
 
 // ---------------------------------------------------------------------------------------------
@@ -21,9 +21,10 @@ extern int32_t picture_size; // width * height once loaded
 
 // Reads a GIF87a file's first image. Fills the palette from the global colour table and the
 // sizes from the image descriptor. verbose != 0 prints progress and errors on the console.
-// Returns the pixel block or null.
-uint8_t *gif_load(const char *path, uint8_t *palette, int32_t *width, int32_t *height,
-                  nint verbose);
+// Returns the pixel block or null. The file buffer and the pixel block may exceed 64 KB: the
+// decoder addresses both through HugePtr.
+uint8_t *gif_load(const char *path, uint8_t *palette, picture_extent *width,
+                  picture_extent *height, nint verbose);
 
 // Frees what the decoder holds while it presents a message (the file buffer, the pixel block
 // not yet returned). Every entry point calls it beside mem_free(&picture_pixels), as a window
@@ -40,11 +41,11 @@ extern const char *gif_message;
 // row and column at 0. After the last row of the last pass, and whenever gif_output has
 // reached gif_output_end, further pixels are dropped.
 void gif_put_interlaced(nint pixel);
-extern uint8_t *gif_block;      // first byte of the pixel block being written
-extern uint8_t *gif_output;     // where the next pixel goes
-extern uint8_t *gif_output_end; // one past the block's last byte
-extern int32_t gif_image_width;
-extern int32_t gif_image_height;
+extern HugePtr gif_block;      // first byte of the pixel block being written
+extern HugePtr gif_output;     // where the next pixel goes
+extern HugePtr gif_output_end; // one past the block's last byte
+extern picture_extent gif_image_width;
+extern picture_extent gif_image_height;
 extern int32_t gif_pass, gif_row, gif_column;
 
 // ---------------------------------------------------------------------------------------------
@@ -54,7 +55,8 @@ extern int32_t gif_pass, gif_row, gif_column;
 // Reads a raw picture: big-endian 16-bit width and height, 768-byte palette, then the pixels.
 // Returns the pixel block, or null when the file is shorter than 772 + width * height bytes
 // (or than 4) or the block cannot be allocated.
-uint8_t *raw_load(const char *path, uint8_t *palette, int32_t *width, int32_t *height);
+uint8_t *raw_load(const char *path, uint8_t *palette, picture_extent *width,
+                  picture_extent *height);
 
 // ---------------------------------------------------------------------------------------------
 // Picture helpers (picture.cpp)
@@ -63,7 +65,8 @@ uint8_t *raw_load(const char *path, uint8_t *palette, int32_t *width, int32_t *h
 // Installs the palette and plots the picture onto the draw page from the top-left corner:
 // halved when it is both wider than SCREEN_W and taller than SCREEN_H, else 1:1 and cropped.
 // Presents the page after every eighth screen row.
-void show_image(const uint8_t *pixels, const uint8_t *palette, int32_t width, int32_t height);
+void show_image(const uint8_t *pixels, const uint8_t *palette, picture_extent width,
+                picture_extent height);
 
 // Halves the current picture (picture_*) in both directions, to at most 320 x 200, from its
 // bottom 400 rows (from row 0 when it has fewer). Returns the new height, or 0 when memory is

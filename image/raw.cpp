@@ -8,14 +8,16 @@ static int32_t read_byte(const char *path, int32_t offset) {
     return byte;
 }
 
-uint8_t *raw_load(const char *path, uint8_t *palette, int32_t *width, int32_t *height) {
+uint8_t *raw_load(const char *path, uint8_t *palette, picture_extent *width,
+                  picture_extent *height) {
     constexpr int32_t HEADER_BYTES = 4 + 768;
     int32_t file_bytes = file_size(path);
     if (file_bytes < 4) return nullptr;
     int32_t w = read_byte(path, 0) * 256 + read_byte(path, 1);
     int32_t h = read_byte(path, 2) * 256 + read_byte(path, 3);
-    *width = w;
-    *height = h;
+    // Two bytes each: 0..65535, which picture_extent holds in every configuration.
+    *width = picture_extent(w);
+    *height = picture_extent(h);
     // Up to 65535^2 pixels: counted in 64 bits. A block mem_alloc cannot express fails like
     // one it cannot find; a file too short for its pixels fails before anything is read.
     int64_t pixel_count = int64_t(w) * h;

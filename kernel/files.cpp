@@ -70,7 +70,8 @@ nint file_write(const char *path, const void *data, int32_t count) {
 }
 
 // Reads the whole file, replaces the range in memory and writes it all back. The range must
-// lie inside the file: the file never grows.
+// lie inside the file: the file never grows. The copy may exceed 64 KB, so the range's place in
+// it is a HugePtr offset.
 nint file_write_at(const char *path, const void *data, int32_t offset, int32_t count) {
     const int32_t size = open_size(path);
     if (size < 0) return -1;
@@ -78,12 +79,13 @@ nint file_write_at(const char *path, const void *data, int32_t offset, int32_t c
     if (offset < 0 || count < 0 || offset > size - count) return -1;
     uint8_t *buffer = static_cast<uint8_t *>(mem_alloc(size));
     if (buffer == nullptr) return -1;
-    if (file_read_at(path, buffer, 0, size) != 0) {
-        mem_free(&buffer);
-        return -1;
+    const HugePtr copy = huge_map(buffer, uint32_t(size));
+    nint result = -1;
+    if (copy != nullptr && file_read_at(path, buffer, 0, size) == 0) {
+        mem_copy(data, host_address(copy + offset), count);
+        result = file_write(path, buffer, size);
     }
-    mem_copy(data, buffer + offset, count);
-    const nint result = file_write(path, buffer, size);
+    huge_unmap(copy);
     mem_free(&buffer);
     return result;
 }

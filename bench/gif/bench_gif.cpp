@@ -176,7 +176,7 @@ bool decode(Decoder d, const Picture &p, std::vector<uint8_t> *keep, uint8_t *pa
     const size_t n = size_t(p.width) * p.height;
     switch (d) {
     case OURS: {
-        int32_t w, h;
+        picture_extent w, h;
         uint8_t *pixels = gif_load(p.path.c_str(), palette, &w, &h, 0);
         bool ok = pixels && size_t(w) * size_t(h) == n;
         if (ok && keep) keep->assign(pixels, pixels + n);

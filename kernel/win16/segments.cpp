@@ -94,6 +94,40 @@ void huge_copy(HugePtr source, HugePtr destination, int32_t count) {
     }
 }
 
+void huge_read(void *destination, HugePtr source, int32_t count) {
+    uint8_t *d = static_cast<uint8_t *>(destination);
+    while (count > 0) {
+        const int32_t run = count < int32_t(to_segment_end(source)) ? count
+                                                                     : int32_t(to_segment_end(source));
+        std::memcpy(d, host_address(source), size_t(run));
+        d += run;
+        source += run;
+        count -= run;
+    }
+}
+
+void huge_write(HugePtr destination, const void *source, int32_t count) {
+    const uint8_t *s = static_cast<const uint8_t *>(source);
+    while (count > 0) {
+        const int32_t run = count < int32_t(to_segment_end(destination))
+                                ? count
+                                : int32_t(to_segment_end(destination));
+        std::memcpy(host_address(destination), s, size_t(run));
+        s += run;
+        destination += run;
+        count -= run;
+    }
+}
+
+void huge_fill(HugePtr p, uint8_t value, int32_t count) {
+    while (count > 0) {
+        const int32_t run = count < int32_t(to_segment_end(p)) ? count : int32_t(to_segment_end(p));
+        std::memset(host_address(p), value, size_t(run));
+        p += run;
+        count -= run;
+    }
+}
+
 void block_move(const void *source, void *destination, int32_t count) {
     // Both areas become addresses in one mapped block spanning them, so that their selectors
     // and offsets compare as positions in the same memory.

@@ -13,6 +13,7 @@
 // address past a segment the wrong way reads and writes the wrong bytes here.
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 
@@ -54,7 +55,25 @@ struct HugePtr {
         const int32_t sum = int32_t(offset) + n;
         return HugePtr{uint16_t(sum & 0xFFFF), uint16_t(selector + (sum >> 16))};
     }
+    HugePtr operator-(int32_t n) const { return *this + -n; }
     HugePtr &operator+=(int32_t n) { return *this = *this + n; }
+    HugePtr &operator-=(int32_t n) { return *this = *this + -n; }
+    HugePtr &operator++() { return *this = *this + 1; }
+    HugePtr operator++(int) {
+        const HugePtr before = *this;
+        *this = *this + 1;
+        return before;
+    }
+    // Distance in bytes between two addresses of one block: the selectors of a block are
+    // consecutive, each worth 65536 bytes.
+    int32_t operator-(const HugePtr &other) const {
+        return (int32_t(selector) - other.selector) * int32_t(SEGMENT_BYTES) +
+               (int32_t(offset) - other.offset);
+    }
+    // Positions in one block order by selector first, offset second.
+    auto operator<=>(const HugePtr &other) const {
+        return (uint32_t(selector) << 16 | offset) <=> (uint32_t(other.selector) << 16 | other.offset);
+    }
     uint8_t &operator[](int32_t n) const {
         const HugePtr p = *this + n;
         return segment_base[p.selector][p.offset];
@@ -101,5 +120,12 @@ inline uint8_t *host_address(HugePtr p) {
 // otherwise. Below 65536 bytes two areas of one segment are ordered by their offsets alone;
 // otherwise the selector decides first and the offset second.
 void huge_copy(HugePtr source, HugePtr destination, int32_t count);
+// Moves count bytes (count >= 0) between a mapped block and host memory, one segment's run at a
+// time, so that an area crossing a segment boundary is taken from (or put into) each segment by
+// its own selector. The areas do not overlap.
+void huge_read(void *destination, HugePtr source, int32_t count);
+void huge_write(HugePtr destination, const void *source, int32_t count);
+// Sets count bytes (count >= 0) from p on to value.
+void huge_fill(HugePtr p, uint8_t value, int32_t count);
 // mem_copy's move over host areas: both are mapped as one block, then moved by huge_copy.
 void block_move(const void *source, void *destination, int32_t count);

@@ -42,7 +42,7 @@ TEST(World, MazeIsClosedAndConnectedFromTheStart) {
     while (!todo.empty()) {
         const auto [x, y] = todo.back();
         todo.pop_back();
-        for (const auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        for (const auto &[dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
             if (open_cell(x + dx, y + dy) && seen.insert({x + dx, y + dy}).second)
                 todo.push_back({x + dx, y + dy});
         }

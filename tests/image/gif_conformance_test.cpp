@@ -115,10 +115,10 @@ TEST(GifConformance, Gif89aSignaturesAreRejected) {
         if (file.size() < 6 || std::memcmp(file.data(), "GIF89a", 6) != 0) continue;
         SCOPED_TRACE(path.filename().string());
         uint8_t palette[768];
-        int32_t w = -1, h = -1;
+        picture_extent w = UNTOUCHED, h = UNTOUCHED;
         EXPECT_EQ(gif_load(path.c_str(), palette, &w, &h, 0), nullptr);
         EXPECT_STREQ(gif_message, "not a GIF file (GIF87a)");
-        EXPECT_EQ(w, -1);
+        EXPECT_EQ(w, UNTOUCHED);
     }
 }
 

@@ -339,7 +339,7 @@ struct Hostile {
     std::function<Bytes()> make;
     bool ok;
     const char *message;
-    int32_t width, height; // expected out values (-1: untouched)
+    picture_extent width, height; // expected out values
 };
 
 Bytes with_byte(Bytes b, size_t at, uint8_t value) {
@@ -371,24 +371,24 @@ TEST(GifLoad, HostileFiles) {
     const Bytes good = small_gif();
     const size_t raster = 36; // first sub-block length byte
     const Hostile cases[] = {
-        {"empty file", [] { return Bytes{}; }, false, nullptr, -1, -1},
+        {"empty file", [] { return Bytes{}; }, false, nullptr, UNTOUCHED, UNTOUCHED},
         {"GIF89a signature", [&] { return with_byte(good, 4, '9'); }, false,
-         "not a GIF file (GIF87a)", -1, -1},
-        {"3 bytes", [&] { return truncated(good, 3); }, false, "not a GIF file (GIF87a)", -1, -1},
+         "not a GIF file (GIF87a)", UNTOUCHED, UNTOUCHED},
+        {"3 bytes", [&] { return truncated(good, 3); }, false, "not a GIF file (GIF87a)", UNTOUCHED, UNTOUCHED},
         {"signature only", [&] { return truncated(good, 6); }, false,
-         "corrupt GIF file (bad screen descriptor)", -1, -1},
+         "corrupt GIF file (bad screen descriptor)", UNTOUCHED, UNTOUCHED},
         {"cut in the screen descriptor", [&] { return truncated(good, 12); }, false,
-         "corrupt GIF file (bad screen descriptor)", -1, -1},
+         "corrupt GIF file (bad screen descriptor)", UNTOUCHED, UNTOUCHED},
         {"reserved byte set", [&] { return with_byte(good, 12, 1); }, false,
-         "corrupt GIF file (bad screen descriptor)", -1, -1},
+         "corrupt GIF file (bad screen descriptor)", UNTOUCHED, UNTOUCHED},
         {"cut in the colour table", [&] { return truncated(good, 20); }, false,
-         "corrupt GIF file (no image separator)", -1, -1},
+         "corrupt GIF file (no image separator)", UNTOUCHED, UNTOUCHED},
         {"cut after the colour table", [&] { return truncated(good, 25); }, false,
-         "corrupt GIF file (no image separator)", -1, -1},
+         "corrupt GIF file (no image separator)", UNTOUCHED, UNTOUCHED},
         {"cut after the separator", [&] { return truncated(good, 26); }, false,
-         "corrupt GIF file (unblock)", -1, -1},
+         "corrupt GIF file (unblock)", UNTOUCHED, UNTOUCHED},
         {"cut in the descriptor", [&] { return truncated(good, 33); }, false,
-         "corrupt GIF file (unblock)", -1, -1},
+         "corrupt GIF file (unblock)", UNTOUCHED, UNTOUCHED},
         {"cut before the code size", [&] { return truncated(good, 35); }, false,
          "corrupt GIF file (unblock)", 4, 4},
         {"cut before the first sub-block", [&] { return truncated(good, raster); }, false,
@@ -402,12 +402,12 @@ TEST(GifLoad, HostileFiles) {
          "corrupt GIF file (unblock)", 4, 4},
         {"separator at the 100th byte", [] { return separator_after(99); }, true, "done.", 2, 1},
         {"separator at the 101st byte", [] { return separator_after(100); }, false,
-         "corrupt GIF file (no image separator)", -1, -1},
+         "corrupt GIF file (no image separator)", UNTOUCHED, UNTOUCHED},
         {"only junk after the table",
          [] {
              return concat({gif_header(2, 1, 2), Bytes(300, 'x')});
          },
-         false, "corrupt GIF file (no image separator)", -1, -1},
+         false, "corrupt GIF file (no image separator)", UNTOUCHED, UNTOUCHED},
         {"code size 0", [] { return with_code_size(0); }, true, "done.", 2, 1},
         {"code size 1", [] { return with_code_size(1); }, true, "done.", 2, 1},
         {"code size 11", [] { return with_code_size(11); }, true, "done.", 2, 1},
@@ -518,18 +518,18 @@ TEST(GifLoad, FileTooLargeForItsDoubleBuffer) {
     TempFile big(small_gif());
     ASSERT_EQ(truncate(big.path.c_str(), (off_t(1) << 30) + 1), 0);
     uint8_t palette[768];
-    int32_t w = -1, h = -1;
+    picture_extent w = UNTOUCHED, h = UNTOUCHED;
     EXPECT_EQ(gif_load(big.path.c_str(), palette, &w, &h, 0), nullptr);
     EXPECT_STREQ(gif_message, "not enough memory");
-    EXPECT_EQ(w, -1);
+    EXPECT_EQ(w, UNTOUCHED);
 }
 
 TEST(GifLoad, MissingFile) {
     uint8_t palette[768];
-    int32_t w = -1, h = -1;
+    picture_extent w = UNTOUCHED, h = UNTOUCHED;
     EXPECT_EQ(gif_load("no/such/file.gif", palette, &w, &h, 0), nullptr);
-    EXPECT_EQ(w, -1);
-    EXPECT_EQ(h, -1);
+    EXPECT_EQ(w, UNTOUCHED);
+    EXPECT_EQ(h, UNTOUCHED);
 }
 
 namespace {

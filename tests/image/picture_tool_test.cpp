@@ -55,7 +55,7 @@ std::vector<uint8_t> photo_rgb(int w, int h) {
 
 struct Raw {
     bool ok;
-    int32_t w = -1, h = -1;
+    picture_extent w = 0, h = 0;
     Bytes pixels;
     uint8_t palette[768];
 };

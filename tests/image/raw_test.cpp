@@ -20,7 +20,7 @@ Bytes raw_file(int width, int height, long pixel_bytes = -1) {
 
 struct RawResult {
     bool ok;
-    int32_t width, height;
+    picture_extent width, height;
     Bytes pixels;
     uint8_t palette[768];
 };
@@ -28,7 +28,7 @@ struct RawResult {
 RawResult load(const Bytes &file) {
     TempFile temp(file, ".mur");
     RawResult r;
-    r.width = r.height = -1;
+    r.width = r.height = UNTOUCHED;
     std::memset(r.palette, 0xAA, sizeof r.palette);
     uint8_t *p = raw_load(temp.path.c_str(), r.palette, &r.width, &r.height);
     r.ok = p != nullptr;
@@ -58,14 +58,14 @@ TEST(RawLoad, LengthChecks) {
         const char *name;
         Bytes file;
         bool ok;
-        int32_t width, height; // -1: untouched
+        picture_extent width, height;
     };
     const Bytes empty = raw_file(0, 0);
     Bytes big_header{0xFF, 0xFF, 0xFF, 0xFF};
     big_header.resize(2000);
     const Case cases[] = {
-        {"empty", {}, false, -1, -1},
-        {"three bytes", {0x00, 0x01, 0x00}, false, -1, -1},
+        {"empty", {}, false, UNTOUCHED, UNTOUCHED},
+        {"three bytes", {0x00, 0x01, 0x00}, false, UNTOUCHED, UNTOUCHED},
         {"header only", {0x00, 0x02, 0x00, 0x02}, false, 2, 2},
         {"no pixels, palette cut", Bytes(empty.begin(), empty.end() - 1), false, 0, 0},
         {"0 x 0", raw_file(0, 0), true, 0, 0},
@@ -90,7 +90,7 @@ TEST(RawLoad, LengthChecks) {
 
 TEST(RawLoad, MissingFile) {
     uint8_t palette[768];
-    int32_t w = -1, h = -1;
+    picture_extent w = UNTOUCHED, h = UNTOUCHED;
     EXPECT_EQ(raw_load("no/such/picture.mur", palette, &w, &h), nullptr);
-    EXPECT_EQ(w, -1);
+    EXPECT_EQ(w, UNTOUCHED);
 }

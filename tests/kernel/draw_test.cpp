@@ -151,10 +151,10 @@ TEST_P(Draw, FillPolygonStartsFromAnEmptySpanTable) {
     for (const int row : {5, SCREEN_H - 1}) {
         SCOPED_TRACE(row);
         clear_page();
-        const nint dot[] = {5, row, 5, row};
+        const nint dot[] = {5, nint(row), 5, nint(row)};
         fill_polygon(2, dot, 9);
         EXPECT_EQ(span_table[row], 5);
-        const nint other[] = {40, row, 40, row};
+        const nint other[] = {40, nint(row), 40, nint(row)};
         fill_polygon(2, other, 9);
         EXPECT_EQ(pixels_not(0), screen_order({{5, row}, {40, row}}));
     }

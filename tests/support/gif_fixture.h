@@ -50,11 +50,15 @@ struct TempFile {
 };
 Bytes read_file(const std::string &path);
 
+// The sizes' value before a load: a load that stops before the image descriptor leaves it
+// (picture_extent(-1) is 65535 where the type is unsigned 16-bit, a size a file may also give).
+constexpr picture_extent UNTOUCHED = picture_extent(-1);
+
 // gif_load of a byte string, the result kept as a vector.
 struct Decoded {
     bool ok = false;
     Bytes pixels;
-    int32_t width = -1, height = -1;
+    picture_extent width = UNTOUCHED, height = UNTOUCHED;
     uint8_t palette[768];
     std::string message;
 };

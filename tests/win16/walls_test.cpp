@@ -120,7 +120,9 @@ TEST_P(Walls, PastThe65536PixelsTheLargeRoutineReachesTheNextSegments) {
             if (page() != walls[n].page) wrapped++;
         }
         huge_unmap(texels);
-        if (b == 1024) EXPECT_GT(wrapped, 0u);
+        if (b == 1024) {
+            EXPECT_GT(wrapped, 0u);
+        }
     }
 
     // The start pose's wall fills the whole window. Window row j shows picture row

@@ -84,7 +84,7 @@ Picture take_block(uint8_t *block, int32_t w, int32_t h, const uint8_t *palette)
 
 Picture read_gif87a(const std::string &path) {
     uint8_t palette[768] = {}; // entries the file does not define stay 0
-    int32_t w = 0, h = 0;
+    picture_extent w = 0, h = 0;
     uint8_t *block = gif_load(path.c_str(), palette, &w, &h, 0);
     if (!block) throw Failure{path + ": " + gif_message};
     return take_block(block, w, h, palette);
@@ -92,7 +92,7 @@ Picture read_gif87a(const std::string &path) {
 
 Picture read_raw(const std::string &path) {
     uint8_t palette[768] = {};
-    int32_t w = 0, h = 0;
+    picture_extent w = 0, h = 0;
     uint8_t *block = raw_load(path.c_str(), palette, &w, &h);
     if (!block) throw Failure{path + ": not a raw picture (shorter than its header says)"};
     return take_block(block, w, h, palette);
@@ -235,7 +235,7 @@ void write_gif(const std::string &path, const Picture &p) {
     if (!ok) throw Failure{path + ": cannot write (" + GifErrorString(error) + ")"};
 
     uint8_t palette[768] = {};
-    int32_t w = 0, h = 0;
+    picture_extent w = 0, h = 0;
     uint8_t *block = gif_load(path.c_str(), palette, &w, &h, 0);
     bool same = block && w == p.width && h == p.height &&
                 std::memcmp(block, p.pixels.data(), p.pixels.size()) == 0 &&
