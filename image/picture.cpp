@@ -37,7 +37,7 @@ int32_t halve_image() {
         uint8_t *destination = block + size_t(y) * size_t(new_width);
         for (int32_t x = 0; x < new_width; x++) destination[x] = source[2 * x];
     }
-    mem_free(&picture_pixels);
+    picture_free();
     picture_pixels = block;
     picture_width = new_width;
     picture_height = new_height;

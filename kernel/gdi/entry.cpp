@@ -97,7 +97,7 @@ static void start_up(HINSTANCE instance, HINSTANCE previous, const char *line, i
 int gdi_enter(HINSTANCE instance, HINSTANCE previous, const char *line, int show) {
     if (setjmp(exit_context) == 0) start_up(instance, previous, line, show);
     // This build loads no picture; a held one would be freed here all the same.
-    mem_free(&picture_pixels);
+    picture_free();
     gif_free_buffers();
     return 0;
 }
