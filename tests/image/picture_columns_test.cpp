@@ -40,7 +40,7 @@ std::vector<uint8_t> pattern(int32_t a, int32_t b, uint32_t seed) {
 // Shapes on both sides of the copy's 16-row bands, wide and tall, a single row and column.
 TEST_F(PictureColumns, EveryTexelLandsAtItsColumnAndRow) {
     const std::pair<int32_t, int32_t> sizes[] = {{320, 200}, {37, 23}, {1, 1},
-                                                 {1, 300}, {300, 1},   {16, 33}};
+                                                 {1, 300},   {300, 1}, {16, 33}};
     for (auto [a, b] : sizes) {
         std::vector<uint8_t> p = pattern(a, b, uint32_t(a));
         use(p.data(), a, b);
