@@ -1,18 +1,13 @@
-// bench_feed.cpp -- the bench build's input: a walk script posted into the real message queue
+// bench_feed.cpp -- the bench build's hooks: the walk script fed in, the frame rate written out
 //
-// Compiled only into the bench build (MAZEWALK_BENCH). At every presentation the script's batch
-// for that presentation is posted to the window, so it reaches the drain through the system's
-// queue like real input; the script's end closes the window. The frames per second from the
-// first presentation to the closing are written to bench.txt in the working folder.
+// Compiled only into the bench build (MAZEWALK_BENCH). The frames per second from the first
+// presentation to the script's closing of the window are written to bench.txt in the working
+// folder.
 #include <cstdio>
-#include <fstream>
-#include <vector>
 
+#include "kernel/win32/script_feed.h"
 #include "kernel/win32/win32.h"
-#include "tools/headless/script.h"
 
-static std::vector<Posting> script;
-static size_t next_posting;
 static int32_t presentation = -1;
 static DWORD first_tick;
 static int finished;
@@ -26,27 +21,15 @@ static void write_result() {
     std::fclose(f);
 }
 
-void bench_presentation() {
+void scripted_presentation() {
     if (finished) return;
     presentation += 1;
-    if (presentation == 0) {
-        std::ifstream in("bench.script");
-        std::string error;
-        if (!parse_script(in, "bench.script", &script, &error)) {
-            MessageBoxA(nullptr, error.c_str(), "Maze Walk", MB_OK);
-            script.clear();
-            script.push_back(Posting{0, true, 0, 0, 0});
-        }
-        first_tick = GetTickCount();
-    }
-    while (next_posting < script.size() && script[next_posting].batch <= presentation) {
-        const Posting &p = script[next_posting++];
-        if (p.close) {
-            write_result();
-            finished = 1;
-            PostMessageA(window, WM_CLOSE, 0, 0);
-            return;
-        }
-        PostMessageA(window, p.number, p.wparam, p.lparam);
+    if (presentation == 0) first_tick = GetTickCount();
+    if (!post_script_batch("bench.script", presentation)) {
+        write_result();
+        finished = 1;
     }
 }
+
+// The bench only counts presentations.
+void scripted_paint() {}

@@ -61,6 +61,13 @@ void free_pages() {
     draw_page = show_page = nullptr;
 }
 
+#ifdef MAZEWALK_SCRIPTED
+// The scripted builds' hooks (bench_feed.cpp, frames_feed.cpp): each presentation's input is
+// posted when it is requested, and the paint reports each copy it has made into the window.
+void scripted_presentation();
+void scripted_paint();
+#endif
+
 void paint_show_page(HDC paint_dc) {
     // Paints that come before the pages exist (while the window is shown) or after they are
     // gone (while the shut-down pumps) leave the black class background.
@@ -71,16 +78,15 @@ void paint_show_page(HDC paint_dc) {
     else
         WinGStretchBlt(paint_dc, 0, 0, zoom * SCREEN_W, zoom * SCREEN_H, wing_dc, 0, 0, SCREEN_W,
                        SCREEN_H);
+#ifdef MAZEWALK_SCRIPTED
+    scripted_paint();
+#endif
     SelectObject(wing_dc, page_bitmaps[draw_index]);
 }
 
-#ifdef MAZEWALK_BENCH
-void bench_presentation(); // bench_feed.cpp: posts this presentation's scripted input
-#endif
-
 void layer_request_repaint() {
-#ifdef MAZEWALK_BENCH
-    bench_presentation();
+#ifdef MAZEWALK_SCRIPTED
+    scripted_presentation();
 #endif
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE);
 }

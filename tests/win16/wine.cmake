@@ -18,3 +18,6 @@ set_tests_properties(win16_wine_test PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 1
 
 include(${PROJECT_SOURCE_DIR}/tests/win32/end_to_end.cmake)
 mazewalk_end_to_end(win16)
+
+include(${PROJECT_SOURCE_DIR}/tests/win32/frames.cmake)
+mazewalk_frames_test(win16)

@@ -1,0 +1,50 @@
+# The scripted walk under Wine, frame for frame against the stored digests (tests/frames/).
+# mazewalk_frames_test(PREFIX) adds PREFIX_frames for this tree: mazewalk-frames.exe is the
+# tree's program built again from the same sources with MAZEWALK_SCRIPTED and the test's hook
+# file, so that the real window, page bitmaps, message queue and palette path present the
+# frames while mazewalk.exe itself stays without any scripted input.
+set(MAZEWALK_FRAMES_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# The sources of `target` with absolute paths (relative ones are its own folder's).
+function(mazewalk_absolute_sources target out)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(folder ${target} SOURCE_DIR)
+    set(absolute)
+    foreach(source IN LISTS sources)
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder})
+        list(APPEND absolute ${source})
+    endforeach()
+    set(${out} ${absolute} PARENT_SCOPE)
+endfunction()
+
+function(mazewalk_frames_test prefix)
+    mazewalk_absolute_sources(mazewalk_layer layer_sources)
+    add_library(mazewalk_layer_frames STATIC ${layer_sources}
+        ${MAZEWALK_FRAMES_DIR}/frames_feed.cpp ${PROJECT_SOURCE_DIR}/kernel/win32/script_feed.cpp
+        ${PROJECT_SOURCE_DIR}/tools/headless/script.cpp
+        ${PROJECT_SOURCE_DIR}/tools/headless/notes.cpp)
+    target_compile_definitions(mazewalk_layer_frames PRIVATE MAZEWALK_SCRIPTED
+        $<TARGET_PROPERTY:mazewalk_layer,COMPILE_DEFINITIONS>)
+    target_compile_definitions(mazewalk_layer_frames PUBLIC
+        $<TARGET_PROPERTY:mazewalk_layer,INTERFACE_COMPILE_DEFINITIONS>)
+    target_include_directories(mazewalk_layer_frames PRIVATE
+        $<TARGET_PROPERTY:mazewalk_layer,INCLUDE_DIRECTORIES>)
+    target_link_libraries(mazewalk_layer_frames PUBLIC
+        $<TARGET_PROPERTY:mazewalk_layer,LINK_LIBRARIES>)
+
+    mazewalk_absolute_sources(mazewalk program_sources)
+    get_target_property(program_folder mazewalk SOURCE_DIR)
+    add_executable(mazewalk-frames WIN32 ${program_sources})
+    target_include_directories(mazewalk-frames PRIVATE ${program_folder}
+        $<TARGET_PROPERTY:mazewalk,INCLUDE_DIRECTORIES>)
+    target_link_options(mazewalk-frames PRIVATE $<TARGET_PROPERTY:mazewalk,LINK_OPTIONS>)
+    target_link_libraries(mazewalk-frames PRIVATE mazewalk_demo mazewalk_image
+                                                  mazewalk_layer_frames)
+    add_dependencies(mazewalk-frames default-picture)
+
+    set(list ${PROJECT_SOURCE_DIR}/tests/frames/${MAZEWALK_SCREEN_W}x${MAZEWALK_SCREEN_H}-zoom${MAZEWALK_PALETTIZED_ZOOM}.txt)
+    mazewalk_wine_test(${prefix}_frames
+        bash ${MAZEWALK_FRAMES_DIR}/frames_check.sh $<TARGET_FILE:mazewalk-frames>
+             ${MAZEWALK_WINE_TEMPLATE} ${CMAKE_BINARY_DIR}/assets/image.mur
+             ${PROJECT_SOURCE_DIR}/assets/walk.script ${list})
+endfunction()
