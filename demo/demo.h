@@ -141,7 +141,17 @@ void draw_wall_columns(const int32_t *record, FarPtr pixels, int32_t a, int32_t 
 // The same texels for a picture of any size, addressed across segments (with flat addressing
 // the same routine as draw_wall_columns).
 void draw_wall_columns_large(const int32_t *record, HugePtr pixels, int32_t a, int32_t b);
-// The picture's pixel block as a block address; mapped again whenever the block changes.
+// The same texels from a column-major copy of the a x b picture (column x's b texels from
+// x * b, top first), for the flat-address builds: the same pixels, read down adjacent bytes.
+void draw_wall_columns_by_column(const int32_t *record, const uint8_t *columns, int32_t a,
+                                 int32_t b);
+// Draws a wall's columns from its record with the current picture (picture_*), through the
+// build's texel form: row-major through block addresses in the segmented builds
+// (wall_texels_rows.cpp), the picture's column-major copy in the flat ones
+// (wall_texels_columns.cpp).
+void draw_picture_wall(const int32_t *record);
+// The picture's pixel block as a block address; mapped again whenever the block changes
+// (segmented builds).
 HugePtr picture_address();
 // A floor segment in demo_ink and its mirror image on the ceiling (both z <= -8).
 void draw_floor_mark(nint x1, nint z1, nint x2, nint z2);

@@ -60,27 +60,11 @@ int demo_main(int argc, char **argv) {
             set_double_buffer();
             mouse_show();
             play_loop();
-            mem_free(&picture_pixels);
+            picture_free();
         }
     }
     refresh_page(); // shows the message, if any
     close_window();
-}
-
-// The block the mapping was made for. A freed picture's mapping is let go when the next picture
-// is mapped; it is never read in between, since walls are drawn from the current picture only.
-static uint8_t *mapped_block = nullptr;
-static int32_t mapped_size = 0;
-static HugePtr mapped_address{};
-
-HugePtr picture_address() {
-    if (picture_pixels != mapped_block || picture_size != mapped_size) {
-        huge_unmap(mapped_address);
-        mapped_block = picture_pixels;
-        mapped_size = picture_size;
-        mapped_address = huge_map(picture_pixels, uint32_t(picture_size < 0 ? 0 : picture_size));
-    }
-    return mapped_address;
 }
 
 void wall_span(nint x1, nint z1, nint x2, nint z2, nint x3, nint z3) {
@@ -100,9 +84,5 @@ void wall_span(nint x1, nint z1, nint x2, nint z2, nint x3, nint z3) {
     r[WR_D2] = d2;
     r[WR_X3] = x3;
     r[WR_D3] = d3;
-    const HugePtr pixels = picture_address();
-    if (picture_size <= 65536)
-        draw_wall_columns(r, far_part(pixels), picture_width, picture_height);
-    else
-        draw_wall_columns_large(r, pixels, picture_width, picture_height);
+    draw_picture_wall(r);
 }

@@ -4,6 +4,7 @@
 // kernel's primitives.
 #include <cassert>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 
 #include "demo/demo.h"
@@ -29,6 +30,13 @@ static inline int32_t div32(int32_t numerator, int32_t divisor) {
 // every texel address as a 16-bit offset inside the picture's first segment, Texels = HugePtr
 // forms the full offset row * a + column and splits it into segment and offset. In a flat
 // address space both are byte pointers and the two routines are one.
+//
+// ByColumn reads a column-major copy of the picture instead (column x's b texels from x * b,
+// top first): a column's texels are then adjacent bytes, so walking down a wall column reads
+// one cache line per 64 texels instead of one per texel, with no multiply by the width.
+template <bool ByColumn> static inline int32_t texel_row_step(int32_t a) {
+    return ByColumn ? 1 : a;
+}
 
 // One column ready to draw: screen column i, rows j..je-1, the 16.16 picture row G (F per
 // screen row) and the picture column's first texel.
@@ -40,13 +48,14 @@ template <typename Texels> struct ColumnRun {
 
 // Rows j..end-1 of one column: per pixel one add, one shift-and-multiply for the picture
 // row, one byte copy and one step down the page.
-template <typename Texels>
+template <bool ByColumn, typename Texels>
 static inline void run_rows(ColumnRun<Texels> &c, int32_t end, int32_t a, far_offset step,
                             FarPtr page) {
+    const int32_t s = texel_row_step<ByColumn>(a);
     FarPtr dst = page + row_offset(c.j) + c.i;
     uint32_t G = c.G;
     for (int32_t j = c.j; j < end; j++) {
-        *dst = c.src[int32_t(G >> 16) * a];
+        *dst = c.src[int32_t(G >> 16) * s];
         G += c.F;
         dst += step;
     }
@@ -57,19 +66,20 @@ static inline void run_rows(ColumnRun<Texels> &c, int32_t end, int32_t a, far_of
 // Two neighbouring columns (q.i = p.i + 1). Their shared rows are drawn together, so that
 // each page row's cache line is visited once for both; the result is the same as drawing
 // them one after the other.
-template <typename Texels>
+template <bool ByColumn, typename Texels>
 static void run_pair(ColumnRun<Texels> &p, ColumnRun<Texels> &q, int32_t a, far_offset step,
                      FarPtr page) {
+    const int32_t s = texel_row_step<ByColumn>(a);
     const int32_t from = p.j > q.j ? p.j : q.j;
     const int32_t to = p.je < q.je ? p.je : q.je;
     if (from < to) {
-        run_rows(p, from, a, step, page);
-        run_rows(q, from, a, step, page);
+        run_rows<ByColumn>(p, from, a, step, page);
+        run_rows<ByColumn>(q, from, a, step, page);
         FarPtr dst = page + row_offset(from) + p.i;
         uint32_t G = p.G, H = q.G;
         for (int32_t j = from; j < to; j++) {
-            dst[0] = p.src[int32_t(G >> 16) * a];
-            dst[1] = q.src[int32_t(H >> 16) * a];
+            dst[0] = p.src[int32_t(G >> 16) * s];
+            dst[1] = q.src[int32_t(H >> 16) * s];
             G += p.F;
             H += q.F;
             dst += step;
@@ -78,12 +88,12 @@ static void run_pair(ColumnRun<Texels> &p, ColumnRun<Texels> &q, int32_t a, far_
         q.G = H;
         p.j = q.j = to;
     }
-    run_rows(p, p.je, a, step, page);
-    run_rows(q, q.je, a, step, page);
+    run_rows<ByColumn>(p, p.je, a, step, page);
+    run_rows<ByColumn>(q, q.je, a, step, page);
 }
 
 // The columns of one wall.
-template <typename Texels>
+template <bool ByColumn, typename Texels>
 static void wall_columns(const int32_t *r, Texels pixels, int32_t a, int32_t b) {
     const int32_t xr = r[WR_XR];
     const int32_t xl = r[WR_XL];
@@ -192,25 +202,35 @@ static void wall_columns(const int32_t *r, Texels pixels, int32_t a, int32_t b) 
             G = uint32_t(VIEW_MARGIN - j) * F;
             j = VIEW_MARGIN;
         }
-        ColumnRun<Texels> run{i, j, je, G, F, pixels + col};
+        Texels first;
+        if constexpr (ByColumn)
+            first = pixels + size_t(col) * size_t(b);
+        else
+            first = pixels + col;
+        ColumnRun<Texels> run{i, j, je, G, F, first};
         if (!have_pending) {
             pending = run;
             have_pending = true;
         } else if (pending.i + 1 == i) {
-            run_pair(pending, run, a, step, page);
+            run_pair<ByColumn>(pending, run, a, step, page);
             have_pending = false;
         } else {
-            run_rows(pending, pending.je, a, step, page);
+            run_rows<ByColumn>(pending, pending.je, a, step, page);
             pending = run;
         }
     }
-    if (have_pending) run_rows(pending, pending.je, a, step, page);
+    if (have_pending) run_rows<ByColumn>(pending, pending.je, a, step, page);
 }
 
 void draw_wall_columns(const int32_t *record, FarPtr pixels, int32_t a, int32_t b) {
-    wall_columns(record, pixels, a, b);
+    wall_columns<false>(record, pixels, a, b);
 }
 
 void draw_wall_columns_large(const int32_t *record, HugePtr pixels, int32_t a, int32_t b) {
-    wall_columns(record, pixels, a, b);
+    wall_columns<false>(record, pixels, a, b);
+}
+
+void draw_wall_columns_by_column(const int32_t *record, const uint8_t *columns, int32_t a,
+                                 int32_t b) {
+    wall_columns<true>(record, columns, a, b);
 }

@@ -33,6 +33,7 @@ int32_t map_scale;
 
 void reset_world() {
     picture_pixels = nullptr; // the demo frees a held picture itself; this only forgets it
+    picture_changed();        // (what was made from it is the helpers' own, and let go)
     picture_width = 0;
     picture_height = 0;
     picture_size = 0;

@@ -2,7 +2,7 @@
 //
 // An Image is width x height palette indices (row-major, top row first) from mem_alloc, with a
 // 768-byte palette of 8-bit red, green, blue. The program's current picture lives in the
-// picture_* globals below; whoever holds it frees it with mem_free.
+// picture_* globals below; whoever holds it frees it with picture_free.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +27,7 @@ uint8_t *gif_load(const char *path, uint8_t *palette, picture_extent *width,
                   picture_extent *height, nint verbose);
 
 // Frees what the decoder holds while it presents a message (the file buffer, the pixel block
-// not yet returned). Every entry point calls it beside mem_free(&picture_pixels), as a window
+// not yet returned). Every entry point calls it beside picture_free(), as a window
 // closed at one of those presentations never returns to gif_load.
 void gif_free_buffers();
 
@@ -61,6 +61,19 @@ uint8_t *raw_load(const char *path, uint8_t *palette, picture_extent *width,
 // ---------------------------------------------------------------------------------------------
 // Picture helpers (picture.cpp)
 // ---------------------------------------------------------------------------------------------
+
+// Frees the current picture (picture_pixels becomes null) and whatever was made from it.
+// Whoever holds the picture frees it with this, entry points included.
+void picture_free();
+// Lets go of what was made from the current picture. For whoever changes picture_pixels'
+// bytes in place or points it at new bytes that may lie where a freed picture lay.
+void picture_changed();
+// The current picture's texels column-major (column x's picture_height texels from
+// x * picture_height, top row first), made from picture_* when first asked for after they
+// changed: at most one more block of width * height bytes. Null with no picture or when
+// memory is short. Flat-address builds only (picture_columns.cpp); the segmented builds read
+// the picture row-major (picture_rows.cpp).
+const uint8_t *picture_columns();
 
 // Installs the palette and plots the picture onto the draw page from the top-left corner:
 // halved when it is both wider than SCREEN_W and taller than SCREEN_H, else 1:1 and cropped.

@@ -56,7 +56,7 @@ int32_t halve_image() {
     }
     far_unmap(destination);
     huge_unmap(source);
-    mem_free(&picture_pixels);
+    picture_free();
     picture_pixels = block;
     picture_width = picture_extent(new_width);
     picture_height = picture_extent(new_height);

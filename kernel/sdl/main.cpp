@@ -24,7 +24,7 @@ int main(int argc, char **argv) {
     } catch (const SdlShutDown &) {
         // The window was destroyed: nothing of the demo or the kernel runs any more.
     }
-    mem_free(&picture_pixels);
+    picture_free();
     gif_free_buffers();
     return code;
 }

@@ -32,7 +32,7 @@ int main(int argc, char **argv) {
 
 // The shut-down never returns here, so the picture and the decoder's blocks are freed from it.
 void web_release_program() {
-    mem_free(&picture_pixels);
+    picture_free();
     gif_free_buffers();
 }
 

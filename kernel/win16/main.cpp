@@ -10,7 +10,7 @@ CATCHBUF exit_context;
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, INT show) {
     if (Catch(exit_context) != 0) {
         // The window is gone and everything it held released; no demo or kernel code runs.
-        mem_free(&picture_pixels);
+        picture_free();
         gif_free_buffers();
         return 0;
     }

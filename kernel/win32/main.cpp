@@ -25,7 +25,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
     } catch (const WindowDestroyedExit &) {
         // The window is gone and everything it held released; no demo or kernel code runs.
     }
-    mem_free(&picture_pixels);
+    picture_free();
     gif_free_buffers();
     return 0;
 }

@@ -91,7 +91,7 @@ protected:
         headless_frame_sink = keep_frame;
     }
     void TearDown() override {
-        mem_free(&picture_pixels); // the demo's free is skipped when the window closes early
+        picture_free(); // the demo's free is skipped when the window closes early
         fs::current_path(fs::temp_directory_path());
         fs::remove_all(dir);
     }
@@ -183,7 +183,7 @@ TEST_P(Texts, DecoderMessages) {
             y += 8 * (1 + nint(std::strlen(text)) / (SCREEN_W / 8));
         }
         EXPECT_EQ(first_difference(frames[n], drawn_page(lines, {})), "");
-        mem_free(&picture_pixels); // the demo's free is skipped when the window closes early
+        picture_free(); // the demo's free is skipped when the window closes early
     }
 }
 

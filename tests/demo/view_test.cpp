@@ -41,8 +41,12 @@ protected:
         picture_width = a;
         picture_height = b;
         picture_size = a * b;
+        picture_changed(); // a test's picture may lie where an earlier one lay
     }
-    void TearDown() override { picture_pixels = nullptr; }
+    void TearDown() override {
+        picture_pixels = nullptr;
+        picture_changed();
+    }
     static uint8_t at(nint x, nint y) { return draw_page[row_offset(y) + x]; }
     static void fill_page(uint8_t v) {
         std::fill(host_address(draw_page), host_address(draw_page) + page_size, v);

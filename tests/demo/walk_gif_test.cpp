@@ -144,7 +144,7 @@ TEST_F(WalkGif, TheWalkReadsBackFrameForFrame) {
     char *argv[] = {empty, nullptr};
     const int code = headless_enter(demo_main, 1, argv);
     headless_frame_sink = nullptr;
-    mem_free(&picture_pixels);
+    picture_free();
     fs::current_path(old_dir);
     fs::remove_all(dir);
     ASSERT_EQ(code, 0);

@@ -1,5 +1,5 @@
-// gif_close_test.cpp -- the window closed at each presentation of a picture load: the runner
-// exits 0 and, in the sanitizer build, with no leak report
+// gif_close_test.cpp -- the window closed at each presentation of a picture load, and in the
+// walk: the runner exits 0 and, in the sanitizer build, with no leak report
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,5 +75,22 @@ TEST(GifClose, EveryPresentationOfAPictureLoad) {
             EXPECT_EQ(errors.find("LeakSanitizer"), std::string::npos) << errors;
         }
     }
+
+    // Closed in the walk, after its frames have drawn walls from the picture (and from what
+    // the walls made of it): nothing left behind either.
+    std::ofstream(dir / "picture.gif", std::ios::binary)
+        .write(reinterpret_cast<const char *>(good.data()), std::streamsize(good.size()));
+    std::ofstream(dir / "script.txt") << "frame 7\nmove 160 100\nldown\nframe\nlup\nframe 20\n";
+    const std::string command = "cd '" + dir.string() +
+                                "' && LSAN_OPTIONS=use_globals=0:suppressions=lsan.supp '" RUNNER
+                                "' --script script.txt picture.gif "
+                                ">/dev/null 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    std::ifstream in(dir / "stderr.txt");
+    const std::string errors((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
+    EXPECT_EQ(errors.find("LeakSanitizer"), std::string::npos) << errors;
     fs::remove_all(dir);
 }

@@ -102,6 +102,6 @@ TEST(HalveImage, SizesAndSourceRows) {
             for (int x = 0; x < c.new_w; x++)
                 ASSERT_EQ(picture_pixels[size_t(y) * c.new_w + x], pattern(2 * x, c.origin + 2 * y))
                     << "at " << x << "," << y;
-        mem_free(&picture_pixels);
+        picture_free();
     }
 }

@@ -78,7 +78,7 @@ TEST(LargeBlocks, HalvingReadsRowsBeyondTheFirstSegment) {
         for (int32_t x = 0; x < 320; x++) expected.push_back(uint8_t(((100 + 2 * y) * w + 2 * x) % 251));
     EXPECT_TRUE(Bytes(picture_pixels, picture_pixels + 320 * 200) == expected);
     EXPECT_EQ(free_selectors(), before);
-    mem_free(&picture_pixels);
+    picture_free();
     picture_width = picture_height = 0;
     picture_size = 0;
 }

@@ -221,7 +221,7 @@ int main(int argc, char **argv) {
     if (!frames_dir.empty() || digests != nullptr || write_gif) headless_frame_sink = frame_sink;
 
     const int code = headless_enter(demo_main, int(demo_argv.size()) - 1, demo_argv.data());
-    mem_free(&picture_pixels); // the demo's own free is skipped when the window closes early
+    picture_free(); // the demo's own free is skipped when the window closes early
     gif_free_buffers();
     if (digests != nullptr && std::fclose(digests) != 0) write_failed(digests_path);
     if (write_gif && !walk_gif_close()) fail(walk_gif_error);
