@@ -161,8 +161,21 @@ harness_program_log() { cat "$harness_work/program.log" >&2 2>/dev/null || true;
 
 harness_running() { [ -n "$harness_pid" ] && kill -0 "$harness_pid" 2>/dev/null; }
 
-# The probe's answer, without the carriage returns of Windows console output.
-harness_probe() { wine "$harness_template/probe.exe" "$@" | tr -d '\r'; }
+# The probe's answer, without the carriage returns of Windows console output. The probe waits
+# at most the time its arguments give (20 s at the longest); a Wine start that hangs on a busy
+# machine is cut off after 60 s and the probe run once more, so that a stuck helper process
+# cannot hold a test until its own time limit.
+harness_probe() {
+    local out status attempt
+    for attempt in 1 2; do
+        status=0
+        out=$(timeout 60 wine "$harness_template/probe.exe" "$@") || status=$?
+        [ "$status" = 124 ] || break
+        harness_say "the probe did not answer in 60 s (attempt $attempt)" >&2
+    done
+    [ -z "$out" ] || printf '%s\n' "$out" | tr -d '\r'
+    return "$status"
+}
 
 # Waits up to SECONDS (default 20) for the visible window of the class and title; sets hw_hwnd,
 # the client origin on the screen hw_x hw_y, the client size hw_w hw_h and hw_active.
