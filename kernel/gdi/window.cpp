@@ -19,14 +19,7 @@ int display_init(HINSTANCE instance, int show) {
     const int screen_h = GetSystemMetrics(SM_CYSCREEN);
     if (screen_w < SCREEN_W || screen_h < SCREEN_H) return 0;
     const WindowPlace p = window_place(1, WINDOW_STYLE | WS_CAPTION, screen_w, screen_h);
-    HWND created = CreateWindowExA(0, window_class_name, window_title, WINDOW_STYLE, p.x, p.y, p.w,
-                                   p.h, nullptr, nullptr, instance, nullptr);
-    if (!created) return 0;
-    window = created;
-    fit_client_area();
-    ShowWindow(window, show);
-    UpdateWindow(window);
-    return 1;
+    return create_main_window(instance, show, p);
 }
 
 // Paints before the pages exist (while the window is shown) or after they are gone (while the
@@ -45,14 +38,8 @@ static void paint(HWND w) {
 }
 
 LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    // Once destroyed, the window is gone for good: later messages must not bring it back.
-    if (!window_destroyed) window = hwnd;
+    if (window_life_message(hwnd, message)) return 0;
     switch (message) {
-    case WM_CREATE:
-        return 0;
-    case WM_DESTROY:
-        shut_down();
-        return 0;
     case WM_PAINT:
         paint(hwnd);
         return 0;

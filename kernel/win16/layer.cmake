@@ -13,12 +13,13 @@ add_library(mazewalk_win16_platform STATIC
 target_link_libraries(mazewalk_win16_platform PUBLIC mazewalk_config winmm gdi32 user32)
 
 # The program's side of the presentation layer, over the 16-bit names: the cursors and class,
-# the window's size, the message drain, the command line, sound, files, the shut-down and
-# global memory. Each build adds its pages, display start and window procedure.
+# the window's size, the message drain, the command line, sound, files, the start-up and
+# release steps, the shut-down and global memory. Each build adds its pages, display start and
+# window procedure.
 add_library(mazewalk_layer STATIC
     ${win32_dir}/window_class.cpp ${win32_dir}/window_place.cpp ${win32_dir}/messages.cpp
     ${win32_dir}/command_line.cpp ${win32_dir}/sound.cpp ${win32_dir}/files.cpp
-    ${win16_dir}/shut_down.cpp ${win16_dir}/memory.cpp)
+    ${win32_dir}/lifetime.cpp ${win16_dir}/shut_down.cpp ${win16_dir}/memory.cpp)
 target_compile_definitions(mazewalk_layer PUBLIC MAZEWALK_WIN16_PROGRAM=1)
 target_link_libraries(mazewalk_layer PUBLIC mazewalk_kernel mazewalk_win16_platform)
 

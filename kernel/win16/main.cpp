@@ -14,16 +14,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, I
         gif_free_buffers();
         return 0;
     }
-    program_instance = instance;
-    load_cursors(instance);
-    if (!previous && !register_class(instance)) {
-        SetCursor(arrow_cursor);
-        return 0;
-    }
-    if (!display_init(instance, show)) {
-        SetCursor(arrow_cursor);
-        return 0;
-    }
+    if (!start_window(instance, previous, show)) return 0;
     // Without page memory there is nothing to run on: the window is closed again, which
     // returns through the shut-down like any other ending.
     if (!create_pages()) close_window();

@@ -7,22 +7,8 @@
 #include "kernel/win16/exit_context.h"
 #include "kernel/win32/win32.h"
 
-int window_destroyed = 0;
-
 void shut_down() {
-    sound_shut_down();
-    free_pages();
-    free_palette();
-    PostQuitMessage(0);
-    SetCursor(arrow_cursor);
-    // Paint messages met here find no pages and copy nothing.
-    MSG m;
-    while (GetMessage(&m, nullptr, 0, 0) > 0) {
-        TranslateMessage(&m);
-        DispatchMessage(&m);
-    }
-    cursor_free();
-    window_destroyed = 1;
+    release_window();
     Throw(&exit_context, 1);
 }
 
@@ -36,11 +22,7 @@ void close_window() {
     if (!window_destroyed && window) DestroyWindow(window);
     leave_if_destroyed();
     // DestroyWindow failed: the window lives on, so wait for the quit that its end posts.
-    MSG m;
-    while (GetMessage(&m, nullptr, 0, 0) > 0) {
-        TranslateMessage(&m);
-        DispatchMessage(&m);
-    }
+    wait_for_quit();
     window_destroyed = 1;
     Throw(&exit_context, 1);
     // Called from the program's own code, never from inside a system call: the Throw above

@@ -4,16 +4,7 @@
 #include "kernel/win32/win32.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show) {
-    program_instance = instance;
-    load_cursors(instance);
-    if (!previous && !register_class(instance)) {
-        SetCursor(arrow_cursor);
-        return 0;
-    }
-    if (!display_init(instance, show)) {
-        SetCursor(arrow_cursor);
-        return 0;
-    }
+    if (!start_window(instance, previous, show)) return 0;
     try {
         // Without page memory there is nothing to run on: the window is closed again, which
         // returns here through the shut-down like any other ending.

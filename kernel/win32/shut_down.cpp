@@ -7,22 +7,8 @@
 #include "kernel/layer.h"
 #include "kernel/win32/win32.h"
 
-int window_destroyed = 0;
-
 void shut_down() {
-    sound_shut_down();
-    free_pages();
-    free_palette();
-    PostQuitMessage(0);
-    SetCursor(arrow_cursor);
-    // Paint messages met here find no pages and copy nothing.
-    MSG m;
-    while (GetMessageA(&m, nullptr, 0, 0) > 0) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-    cursor_free();
-    window_destroyed = 1;
+    release_window();
 }
 
 void leave_if_destroyed() {

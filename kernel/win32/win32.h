@@ -43,6 +43,18 @@ ATOM register_class(HINSTANCE instance);
 int display_init(HINSTANCE instance, int show);
 LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
+// The entry point's start-up steps (lifetime.cpp): the instance noted, the cursors loaded, the
+// class registered (unless an earlier instance did) and display_init. 1 when the window is up;
+// 0 after the arrow cursor is set back, when the program must end with exit code 0.
+int start_window(HINSTANCE instance, HINSTANCE previous, int show);
+// The window itself (lifetime.cpp): created at `p` with the class and title, fitted to its
+// client area, shown with `show` and painted. 1 when it is up; 0 when it could not be created.
+int create_main_window(HINSTANCE instance, int show, const WindowPlace &p);
+// The messages of the window's life, which every window procedure hands on first (lifetime.cpp):
+// notes the handle while the window lives, and handles WM_CREATE and WM_DESTROY (shut_down).
+// 1 when the message is handled, its result 0; 0 when the procedure handles it itself.
+int window_life_message(HWND hwnd, UINT message);
+
 // A display answers NUMCOLORS with its static colours (20 as a rule); some answer -1 or 1 on a
 // palette display, which then counts as the usual 20.
 int32_t static_colour_count(int32_t numcolors);
@@ -105,7 +117,7 @@ void copy_command_line(char *copy, const char *text);
 int32_t split_command_line(char **vector, char *text);
 
 // ---------------------------------------------------------------------------------------------
-// Shut-down (shut_down.cpp)
+// Shut-down (shut_down.cpp; window_destroyed and release_window in lifetime.cpp)
 // ---------------------------------------------------------------------------------------------
 
 // Set by the window's destruction once every release has run. From then on no kernel or demo
@@ -117,8 +129,13 @@ extern int window_destroyed;
 // call that destroyed the window has returned, so it never crosses the system's frames.
 struct WindowDestroyedExit {};
 
-// WM_DESTROY: sound off, pages and palette released, the quit message pumped, the cursor
-// sprites freed; then window_destroyed = 1. Returns to the window procedure.
+// Translates and dispatches messages until the quit message (or a failed GetMessage).
+void wait_for_quit();
+// The release steps every build's shut-down makes (lifetime.cpp): sound off, pages and palette
+// released, the quit message pumped, the cursor sprites freed; then window_destroyed = 1.
+void release_window();
+// WM_DESTROY: release_window. Returns to the window procedure (the 16-bit build's then
+// Throws to WinMain's Catch).
 void shut_down();
 // Leaves for the entry point when the window has been destroyed; otherwise returns.
 void leave_if_destroyed();

@@ -39,28 +39,15 @@ int display_init(HINSTANCE instance, int show) {
     const WindowPlace p =
         window_place(zoom, WINDOW_STYLE | WS_CAPTION, GetSystemMetrics(SM_CXSCREEN),
                      GetSystemMetrics(SM_CYSCREEN));
-    HWND created = CreateWindowExA(0, window_class_name, window_title, WINDOW_STYLE, p.x, p.y, p.w,
-                                   p.h, nullptr, nullptr, instance, nullptr);
-    if (!created) return 0;
-    window = created;
-    fit_client_area();
-    ShowWindow(window, show);
-    UpdateWindow(window);
+    if (!create_main_window(instance, show, p)) return 0;
     flush_system_palette();
     create_logical_palette();
     return 1;
 }
 
 LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    // Once destroyed, the window is gone for good: later messages (WM_NCDESTROY) must not
-    // bring the handle back.
-    if (!window_destroyed) window = hwnd;
+    if (window_life_message(hwnd, message)) return 0;
     switch (message) {
-    case WM_CREATE:
-        return 0;
-    case WM_DESTROY:
-        shut_down();
-        return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
