@@ -202,6 +202,7 @@ TEST_F(Runner, UnusableOptionsAndBadScripts) {
         {"--script script.txt", "#@ rows sideways\n", "script.txt:1:"},
         {"--script script.txt", "#@ colour red\n", "unknown note"},
         {"--script script.txt", "#@ picture\n", "script.txt:1:"},
+        {"--script script.txt", "#@ picture \r\t \n", "expected #@ picture WORD"},
         {"--gif ''", "", "--gif"},
         {"--gif no-such-folder/walk.gif", "", "no-such-folder/walk.gif"},
         // A bad script leaves no frames folder behind.

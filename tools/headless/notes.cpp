@@ -13,7 +13,7 @@ std::string read_script_note(const std::string &line, ScriptNotes *notes) {
         // The whole rest of the line, so that a name with spaces survives.
         std::string rest;
         std::getline(words, rest);
-        const size_t start = rest.find_first_not_of(" \t");
+        const size_t start = rest.find_first_not_of(" \t\r");
         const size_t end = rest.find_last_not_of(" \t\r");
         if (start == std::string::npos) return "expected #@ picture WORD";
         notes->picture = rest.substr(start, end - start + 1);
