@@ -66,6 +66,10 @@ void set_palette_entry(nint index, int32_t red, int32_t green, int32_t blue);
 // The reads clip as set_palette does: an output for an entry outside 0..255 is left as it was.
 void get_palette_entry(nint index, int32_t *red, int32_t *green, int32_t *blue);
 void get_palette(nint first, nint count, int32_t *triples);
+// For a layer that keeps the display palette in memory: writes entries first..first+count-1 of
+// palette_shadow in their 8-bit form (the high byte of each 16-bit component) at
+// display + 3 * first. The caller keeps the range inside 0..255.
+void palette_to_display(int32_t first, int32_t count, uint8_t *display);
 
 // ---------------------------------------------------------------------------------------------
 // Drawing primitives (the page model's draw.cpp)

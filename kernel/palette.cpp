@@ -94,3 +94,8 @@ void get_palette(nint first, nint count, int32_t *triples) {
     triples += (int64_t(start) - first) * 3;
     for (nint i = 0; i < (end - start) * 3; i++) triples[i] = palette_shadow[start * 3 + i];
 }
+
+void palette_to_display(int32_t first, int32_t count, uint8_t *display) {
+    for (int32_t i = first * 3; i < (first + count) * 3; i++)
+        display[i] = uint8_t((uint32_t(palette_shadow[i]) >> 8) & 255);
+}

@@ -171,11 +171,7 @@ void layer_hide_pointer() {}
 void layer_send_palette(int32_t first, int32_t count) {
     assert(palettized);
     assert(first >= 1 && first + count <= 255);
-    for (int32_t i = first; i < first + count; i++) {
-        // 16-bit components; the display takes their high bytes.
-        for (int32_t c = 0; c < 3; c++)
-            headless_display[i * 3 + c] = uint8_t((palette_shadow[i * 3 + c] >> 8) & 255);
-    }
+    palette_to_display(first, count, headless_display);
 }
 
 // The display palette is the pages' colour table.

@@ -76,9 +76,7 @@ void layer_send_palette(int32_t first, int32_t count) {
     int32_t end = first + count;
     if (first < 1) first = 1;
     if (end > 255) end = 255;
-    for (int32_t i = first; i < end; i++)
-        for (int32_t c = 0; c < 3; c++)
-            web_display[i * 3 + c] = uint8_t(uint32_t(palette_shadow[i * 3 + c]) >> 8 & 255);
+    if (end > first) palette_to_display(first, end - first, web_display);
 }
 
 // Every paint converts the page through the display palette: nothing to copy.
