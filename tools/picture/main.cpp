@@ -25,6 +25,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_resize.h>
 
+#include "config/version.h"
 #include "image/image.h"
 #include "tools/picture/usage.h"
 
@@ -275,6 +276,10 @@ int main(int argc, char **argv) {
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(picture_usage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs(picture_version, stdout);
             return 0;
         }
         if (std::strcmp(argv[i], "--size") == 0) {
