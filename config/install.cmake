@@ -39,18 +39,18 @@ function(mazewalk_install_destination result folder)
     endif()
 endfunction()
 
-# A man page, compressed as installed man pages are (gzip -n: no name or time, so the file is
-# the same on every build).
+# A man page with its version and the installed picture's folder filled in, compressed as
+# installed man pages are (gzip -n: no name or time, so the file is the same on every build).
 function(mazewalk_install_man page section)
     set(source ${PROJECT_SOURCE_DIR}/docs/man/${page}.${section})
-    set(packed ${PROJECT_BINARY_DIR}/man/${page}.${section}.gz)
-    add_custom_command(OUTPUT ${packed}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-        COMMAND gzip -9nc ${source} > ${packed}
-        DEPENDS ${source} VERBATIM)
-    add_custom_target(man-${page} ALL DEPENDS ${packed})
+    set(filled ${PROJECT_BINARY_DIR}/man/${page}.${section})
+    configure_file(${source} ${filled} @ONLY)
+    add_custom_command(OUTPUT ${filled}.gz
+        COMMAND gzip -9nc ${filled} > ${filled}.gz
+        DEPENDS ${filled} VERBATIM)
+    add_custom_target(man-${page} ALL DEPENDS ${filled}.gz)
     add_dependencies(mazewalk-install-files man-${page})
-    install(FILES ${packed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+    install(FILES ${filled}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endfunction()
 
 # A program into bin/ with its man page of the given section.
