@@ -18,7 +18,10 @@ fail() {
 
 if [ "${README_WINE_INSIDE:-}" != 1 ]; then
     command -v unshare >/dev/null || fail "unshare is missing (util-linux)"
-    README_WINE_INSIDE=1 exec unshare --mount --net --pid --fork --mount-proc \
+    # Without root, a user namespace lends the rights to mount the private /tmp.
+    as_root=()
+    [ "$(id -u)" = 0 ] || as_root=(--user --map-root-user)
+    README_WINE_INSIDE=1 exec unshare "${as_root[@]}" --mount --net --pid --fork --mount-proc \
         bash -c 'mount -t tmpfs tmpfs /tmp && exec bash "$0" "$@"' "$0" "$@"
 fi
 for tool in Xvfb xdotool wine; do
