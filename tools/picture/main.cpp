@@ -55,22 +55,6 @@ uint32_t be16(const std::vector<uint8_t> &f, size_t at) {
     return at + 2 <= f.size() ? uint32_t(f[at]) << 8 | f[at + 1] : 0;
 }
 
-// The whole input file. A folder or a device that cannot be read is refused here.
-std::vector<uint8_t> read_input(const std::string &path) {
-    FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f) throw Failure{path + ": cannot open (" + std::strerror(errno) + ")"};
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    const bool failed = std::ferror(f);
-    const int error = errno;
-    std::fclose(f);
-    if (failed) throw Failure{path + ": cannot read (" + std::strerror(error) + ")"};
-    return bytes;
-}
-
 // The size a GIF87a's first image declares, found where the decoder looks for it (after the
 // global colour table, the image separator among the next 100 bytes); false when the file
 // ends first, which the decoder reports itself.
@@ -172,11 +156,7 @@ void write_all(const std::string &path, const std::vector<uint8_t> &bytes) {
 }
 
 void write_raw(const std::string &path, const Picture &p) {
-    std::vector<uint8_t> b{uint8_t(p.width >> 8), uint8_t(p.width), uint8_t(p.height >> 8),
-                           uint8_t(p.height)};
-    b.insert(b.end(), p.palette.begin(), p.palette.end());
-    b.insert(b.end(), p.pixels.begin(), p.pixels.end());
-    write_all(path, b);
+    write_all(path, picture_raw_bytes(p));
 }
 
 void write_pgm(const std::string &path, const Picture &p) {
@@ -326,7 +306,7 @@ int main(int argc, char **argv) {
 
     try {
         if (!file_exists(in.c_str())) throw Failure{in + ": cannot open"};
-        const std::vector<uint8_t> file = read_input(in);
+        const std::vector<uint8_t> file = photo_read_file(in, in);
         Picture picture;
         std::vector<uint8_t> rgba; // the pixels of a photo, still to be quantized
         const bool gif87a = file.size() >= 6 && std::memcmp(file.data(), "GIF87a", 6) == 0;

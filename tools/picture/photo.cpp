@@ -2,6 +2,7 @@
 #include "tools/picture/photo.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -109,6 +110,21 @@ std::string reader_reason(const std::vector<uint8_t> &file) {
 
 } // namespace
 
+std::vector<uint8_t> photo_read_file(const std::string &path, const std::string &name) {
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f) throw Failure{name + ": cannot open (" + std::strerror(errno) + ")"};
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    const bool failed = std::ferror(f);
+    const int error = errno;
+    std::fclose(f);
+    if (failed) throw Failure{name + ": cannot read (" + std::strerror(error) + ")"};
+    return bytes;
+}
+
 void photo_check_extent(const std::string &name, int64_t w, int64_t h, int64_t max_pixels) {
     if (w * h == 0)
         throw Failure{name + ": the picture has no pixels (" + std::to_string(w) + " x " +
@@ -208,4 +224,21 @@ Picture photo_quantize(std::vector<uint8_t> rgba, int w, int h) {
     liq_image_destroy(image);
     liq_attr_destroy(attr);
     return p;
+}
+
+Picture photo_for_walk(const std::string &name, const std::vector<uint8_t> &file,
+                       int64_t max_pixels, int side) {
+    int w = 0, h = 0, fit_w = 0, fit_h = 0;
+    std::vector<uint8_t> rgba = photo_decode(name, file, max_pixels, &w, &h);
+    photo_fit(w, h, side, &fit_w, &fit_h);
+    if (fit_w != w || fit_h != h) rgba = photo_resize(rgba, w, h, fit_w, fit_h);
+    return photo_quantize(std::move(rgba), fit_w, fit_h);
+}
+
+std::vector<uint8_t> picture_raw_bytes(const Picture &p) {
+    std::vector<uint8_t> b{uint8_t(p.width >> 8), uint8_t(p.width), uint8_t(p.height >> 8),
+                           uint8_t(p.height)};
+    b.insert(b.end(), p.palette.begin(), p.palette.end());
+    b.insert(b.end(), p.pixels.begin(), p.pixels.end());
+    return b;
 }

@@ -30,6 +30,9 @@ constexpr int PHOTO_FIT_SIDE = 1024;
 constexpr unsigned PHOTO_CURSOR_FILL = 200;
 constexpr uint8_t PHOTO_CURSOR_GREY = 224;
 
+// The whole file at `path` (named `name` in messages); a folder is refused here. Throws Failure.
+std::vector<uint8_t> photo_read_file(const std::string &path, const std::string &name);
+
 // Refuses a picture the header declares w x h (Failure): one with no pixels or with more than
 // max_pixels.
 void photo_check_extent(const std::string &name, int64_t w, int64_t h, int64_t max_pixels);
@@ -52,3 +55,12 @@ void photo_fit(int w, int h, int side, int *fit_w, int *fit_h);
 // Reduces RGBA pixels to indices 1..254 but PHOTO_CURSOR_FILL, with 0 black, 255 white and
 // the cursor's grey in the palette. Transparent parts are shown over black. Throws Failure.
 Picture photo_quantize(std::vector<uint8_t> rgba, int w, int h);
+
+// A photo as the page takes it: decoded, fitted within side x side (resampled when larger),
+// quantized. Throws Failure.
+Picture photo_for_walk(const std::string &name, const std::vector<uint8_t> &file,
+                       int64_t max_pixels, int side);
+
+// The raw picture file of a picture: big-endian 16-bit width and height, the palette, the
+// indices.
+std::vector<uint8_t> picture_raw_bytes(const Picture &p);
