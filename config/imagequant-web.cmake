@@ -29,8 +29,8 @@ macro(mazewalk_imagequant_fetch)
     if(NOT MAZEWALK_APT_GET)
         set(iq_problem "no apt-get on this machine")
     elseif(NOT MAZEWALK_DPKG_SOURCE)
-        set(iq_problem "apt-get source needs dpkg-source: the Debian package dpkg-dev "
-                       "(${MAZEWALK_DEPS_HINT})")
+        string(CONCAT iq_problem "apt-get source needs dpkg-source: the Debian package "
+                          "dpkg-dev (${MAZEWALK_DEPS_HINT})")
     else()
         set(apt ${iq_root}/apt)
         file(REMOVE_RECURSE ${iq_root})
@@ -55,8 +55,8 @@ macro(mazewalk_imagequant_fetch)
         if(NOT status EQUAL 0 OR NOT EXISTS ${iq_source}/libimagequant.h)
             string(STRIP "${out}" out)
             string(REGEX REPLACE "\n.*" "" out "${out}")
-            set(iq_problem "apt-get source libimagequant=${MAZEWALK_IMAGEQUANT_VERSION} failed "
-                           "(${out})")
+            string(CONCAT iq_problem "apt-get source libimagequant="
+                          "${MAZEWALK_IMAGEQUANT_VERSION} failed (${out})")
             file(REMOVE_RECURSE ${iq_root}/package)
         endif()
     endif()
