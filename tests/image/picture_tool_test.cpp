@@ -473,6 +473,13 @@ TEST(PictureTool, HugeDeclaredPicturesAreRefusedFromTheirHeaders) {
          "more than the limit of 5"},
         {"6 pixels, limit 6", bmp_file(3, 2, 24, bmp_exact), ".bmp", {"--max-pixels", "6"}, 0, ""},
     };
+    // Half a gigabyte of address space: a decoder that took a huge picture at its word would
+    // fail for memory instead of being refused. The sanitizer's shadow memory needs more.
+#if defined(__SANITIZE_ADDRESS__)
+    const char *address_limit = "";
+#else
+    const char *address_limit = "ulimit -v 500000; ";
+#endif
     const std::string out = temp_path("huge-out.mur");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -480,9 +487,7 @@ TEST(PictureTool, HugeDeclaredPicturesAreRefusedFromTheirHeaders) {
         std::remove(out.c_str());
         std::vector<std::string> args{in.path, out};
         args.insert(args.end(), c.options.begin(), c.options.end());
-        // Half a gigabyte of address space: a decoder that took a huge picture at its word
-        // would fail for memory instead of being refused.
-        ToolRun r = run_tool(args, "ulimit -v 500000; ");
+        ToolRun r = run_tool(args, address_limit);
         EXPECT_EQ(r.status, c.status) << r.error;
         if (c.status != 0) {
             EXPECT_TRUE(one_line(r.error)) << r.error;
