@@ -4,7 +4,7 @@
 #include "config/version.h"
 
 const char picture_usage[] =
-    "usage: mazewalk-picture IN OUT [--size WxH]\n"
+    "usage: mazewalk-picture IN OUT [--size WxH] [--max-pixels N]\n"
     "\n"
     "Converts a picture into one the walk loads.\n"
     "\n"
@@ -14,6 +14,8 @@ const char picture_usage[] =
     "  OUT           by its extension: .mur (the raw picture), .gif (GIF87a), .png (the colours)\n"
     "                or .pgm (the palette indices)\n"
     "  --size WxH    resamples to W x H pixels first (then reduced as a photo is)\n"
+    "  --max-pixels N  refuses pictures of more than N pixels before reading them (the\n"
+    "                limit: 134217728, 2^27)\n"
     "  --help        shows this text\n"
     "  --version     shows the version and the licence\n";
 
