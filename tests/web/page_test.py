@@ -17,6 +17,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import urllib.request
 import zlib
@@ -207,6 +208,37 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.browser.evaluate("document.getElementById('status').textContent"),
                          "The walk has ended.")
         self.assertFalse(self.browser.evaluate("document.getElementById('again').hidden"))
+        self.assertEqual(self.browser.console_errors(), [])
+
+    # Animation frames at 240 a second, as a fast display gives them, counted.
+    FAST_DISPLAY = """(() => {
+        window.animationFrames = 0;
+        window.requestAnimationFrame = (callback) => setTimeout(() => {
+            window.animationFrames += 1;
+            callback(performance.now());
+        }, 1000 / 240);
+    })()"""
+
+    def test_pace_is_sixty_frames_a_second_on_a_fast_display(self):
+        self.browser.call("Page.addScriptToEvaluateOnNewDocument", source=self.FAST_DISPLAY)
+        self.open()
+        sample = ("[performance.now(), window.animationFrames,"
+                  " +window.mazewalk.lastDigest.split(' ')[0]]")
+        # The title screen presents on and on; the walk itself, once clicked into, too.
+        for phase in ("title", "walk"):
+            with self.subTest(phase=phase):
+                if phase == "walk":
+                    self.click(self.width // 2, self.height // 2)
+                t0, a0, k0 = self.browser.evaluate(sample)
+                time.sleep(2)
+                t1, a1, k1 = self.browser.evaluate(sample)
+                seconds = (t1 - t0) / 1000
+                offered, presented = (a1 - a0) / seconds, (k1 - k0) / seconds
+                print("%s: %.1f animation frames/s, %.1f presentations/s"
+                      % (phase, offered, presented), file=sys.stderr)
+                self.assertGreater(offered, 150)
+                self.assertLessEqual(presented, 61)
+                self.assertGreater(presented, 50)
         self.assertEqual(self.browser.console_errors(), [])
 
     def photos(self):
