@@ -40,6 +40,8 @@ extern "C" {
 // A pointer move or button change at virtual-screen (x, y), clamped to the screen; `buttons`
 // holds BUTTON_LEFT | BUTTON_RIGHT after the change; `number` is the message.
 void web_pointer(uint32_t number, int32_t x, int32_t y, uint32_t buttons, uint32_t time);
+// The user ends the walk, as closing the desktop window does, wherever the demo stands.
+void web_close(uint32_t time);
 // A key went down (down = 1, repeat = 1 for an auto-repeat) or up. `code` is the DOM key
 // code ("KeyA", "ArrowUp", ...), `letter` the lower-case letter the layout types (0 if none).
 void web_key(const char *code, int32_t letter, int32_t num_lock, int32_t down, int32_t repeat,

@@ -210,6 +210,63 @@ class PageTest(unittest.TestCase):
         self.assertFalse(self.browser.evaluate("document.getElementById('again').hidden"))
         self.assertEqual(self.browser.console_errors(), [])
 
+    def settled(self, presentations=6):
+        """The digest once `presentations` more frames have been presented."""
+        k = int(self.browser.evaluate("window.mazewalk.lastDigest").split()[0])
+        self.browser.wait_for("+window.mazewalk.lastDigest.split(' ')[0] >= %d"
+                              % (k + presentations))
+        return self.digest()
+
+    def touch(self, kind, *fingers, first=0):
+        """A touch event for `fingers` (virtual-screen pixels of the canvas) numbered from
+        `first`: those down or moved (touchStart, touchMove), or those lifted (touchEnd; none
+        given: every finger)."""
+        r = self.browser.evaluate("(() => { const r = document.getElementById('screen')"
+                                  ".getBoundingClientRect(); return [r.left, r.top, r.width]; })()")
+        scale = r[2] / self.width
+        points = [{"x": r[0] + (x + 0.5) * scale, "y": r[1] + (y + 0.5) * scale, "id": first + i}
+                  for i, (x, y) in enumerate(fingers)]
+        self.browser.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+    def test_touch_tap_steer_map_and_end(self):
+        # The mouse's frames first: a click at the centre (the walk stands still), then the left
+        # button held there (the map).
+        self.open()
+        cx, cy = self.width // 2, self.height // 2
+        self.mouse("mouseMoved", cx, cy)
+        title = self.settled()  # with the pointer at the centre
+        self.click(cx, cy)
+        still = self.settled()
+        self.mouse("mousePressed", cx, cy, "left", 1)
+        mapped = self.settled()
+        self.assertEqual(len({title, still, mapped}), 3)
+
+        # A fresh walk by touch gives the same frames.
+        self.open()
+        self.touch("touchStart", (cx, cy + 30))
+        self.touch("touchMove", (cx, cy))
+        self.assertEqual(self.settled(), title)  # a finger down is no click yet
+        self.touch("touchEnd")
+        self.assertEqual(self.settled(), still)  # the tap was the click
+        self.touch("touchStart", (cx, cy))
+        self.touch("touchStart", (cx, cy), (cx + 40, cy))
+        self.assertEqual(self.settled(), mapped)  # two fingers: the map
+        self.touch("touchEnd", (cx + 40, cy), first=1)
+        self.assertEqual(self.settled(), still)  # one left: the view, at the finger
+        self.touch("touchMove", (self.width - 20, cy))  # the finger far right: the view turns
+        turned = self.settled(2)
+        self.assertNotEqual(turned, still)
+        self.assertNotEqual(self.settled(2), turned)
+        self.touch("touchEnd")  # let go: the pointer is back at the centre, the walk stands
+        stopped = self.settled()
+        self.assertEqual(self.settled(), stopped)
+        self.assertNotEqual(stopped, still)
+        self.assertFalse(self.browser.evaluate("document.getElementById('end').hidden"))
+        self.browser.evaluate("document.getElementById('end').click()")
+        self.browser.wait_for("window.mazewalk.ended")
+        self.assertTrue(self.browser.evaluate("document.getElementById('end').hidden"))
+        self.assertEqual(self.browser.console_errors(), [])
+
     # Animation frames at 240 a second, as a fast display gives them, counted.
     FAST_DISPLAY = """(() => {
         window.animationFrames = 0;
