@@ -97,6 +97,43 @@ def png(width, height, pixel):
             chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
+def png_pixels(data):
+    """Width, height and the RGB(A) rows of an 8-bit RGB or RGBA PNG, its filters undone."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    at, idat = 8, b""
+    while at < len(data):
+        n, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + n]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and colour in (2, 6)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + n
+    raw = zlib.decompress(idat)
+    bpp = 3 if colour == 2 else 4
+    stride = width * bpp
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    return width, height, bpp, rows
+
+
 def photo_pixel(width, height):
     """A photo-like picture: gradients in two channels, waves and a little noise in the third,
     more colours than the palette holds."""
@@ -265,6 +302,99 @@ class PageTest(unittest.TestCase):
         self.browser.evaluate("document.getElementById('end').click()")
         self.browser.wait_for("window.mazewalk.ended")
         self.assertTrue(self.browser.evaluate("document.getElementById('end').hidden"))
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def downloads(self):
+        """A fresh folder the page's downloads go to."""
+        folder = tempfile.mkdtemp(prefix="mazewalk-downloads-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        self.browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
+        return folder
+
+    def downloaded(self, folder, name, timeout=30):
+        """The bytes of the download `name` once it is complete."""
+        path = os.path.join(folder, name)
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if os.path.exists(path) and not any(f.endswith(".crdownload")
+                                                for f in os.listdir(folder)):
+                with open(path, "rb") as f:
+                    return f.read()
+            time.sleep(0.1)
+        raise AssertionError("no download %s in %s" % (name, os.listdir(folder)))
+
+    def key(self, code, key, vk):
+        for kind in ("rawKeyDown", "keyUp"):
+            self.browser.call("Input.dispatchKeyEvent", type=kind, code=code, key=key,
+                              windowsVirtualKeyCode=vk)
+
+    FULL = "document.fullscreenElement === document.getElementById('stage')"
+    ZOOM = """(() => { const c = document.getElementById('screen');
+        return [parseFloat(c.style.width) / c.width, parseFloat(c.style.height) / c.height,
+                innerWidth, innerHeight]; })()"""
+
+    def test_full_screen_keeps_a_whole_zoom(self):
+        self.open()
+        # F11 and the button go into full screen, F11 out of it (the button is not on the
+        # full screen; the browser's own ways leave it too); the zoom stays whole, the largest
+        # that fits the screen there.
+        for how in ("F11", "button"):
+            with self.subTest(how=how):
+                for full in (True, False):
+                    if how == "F11" or not full:
+                        self.key("F11", "F11", 122)
+                    else:
+                        # A click, for the user's gesture the browser asks for.
+                        r = self.browser.evaluate("(() => { const r = document.getElementById("
+                                                  "'fullscreen').getBoundingClientRect();"
+                                                  " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                        for kind in ("mousePressed", "mouseReleased"):
+                            self.browser.call("Input.dispatchMouseEvent", type=kind, x=r[0],
+                                              y=r[1], button="left", clickCount=1)
+                    self.browser.wait_for(self.FULL if full else "!document.fullscreenElement")
+                    self.browser.evaluate("new Promise(r => requestAnimationFrame(() => r(1)))")
+                    zx, zy, w, h = self.browser.evaluate(self.ZOOM)
+                    self.assertEqual(zx, zy)
+                    self.assertEqual(zx, int(zx))
+                    room = h if full else h - 120
+                    self.assertEqual(zx, max(1, min(w // self.width, room // self.height)))
+                    if full:
+                        # The walk in the middle of a black screen.
+                        stage, screen = self.browser.evaluate(
+                            "['stage', 'screen'].map((id) => { const r = document."
+                            "getElementById(id).getBoundingClientRect();"
+                            " return [r.left, r.top, r.width, r.height]; })")
+                        self.assertEqual(stage, [0, 0, w, h])
+                        self.assertEqual([screen[0] * 2 + screen[2], screen[1] * 2 + screen[3]],
+                                         [w, h])
+        # The walk went on meanwhile, and F11 never reached it.
+        self.assertTrue(self.browser.evaluate("window.mazewalk.running"))
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def test_escape_ends_the_walk_and_the_screenshot(self):
+        folder = self.downloads()
+        self.open()
+        cx, cy = self.width // 2, self.height // 2
+        self.mouse("mouseMoved", cx, cy)
+        self.click(cx, cy)
+        self.mouse("mouseMoved", cx, cy - 40)  # walking: every frame differs
+        self.settled()
+        # The screenshot is the frame shown when it was taken, through its display palette.
+        shown = self.browser.evaluate(
+            "(() => { const s = window.mazewalk; s.shot = [Array.from(s.lastIndices),"
+            " Array.from(s.lastDisplay)]; document.getElementById('screenshot').click();"
+            " return s.shot; })()")
+        width, height, bpp, rows = png_pixels(self.downloaded(folder, "mazewalk-1.png"))
+        self.assertEqual((width, height), (self.width, self.height))
+        indices, display = shown
+        expected = [bytes(display[3 * i:3 * i + 3]) + (b"\xff" if bpp == 4 else b"")
+                    for i in indices]
+        got = [row[x * bpp:(x + 1) * bpp] for row in rows for x in range(width)]
+        self.assertEqual(sum(a != b for a, b in zip(got, expected)), 0)
+        self.assertGreater(len(set(indices)), 8)
+        # Escape outside full screen ends the walk.
+        self.key("Escape", "Escape", 27)
+        self.browser.wait_for("window.mazewalk.ended")
         self.assertEqual(self.browser.console_errors(), [])
 
     # Animation frames at 240 a second, as a fast display gives them, counted.
