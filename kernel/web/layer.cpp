@@ -10,9 +10,11 @@
 #include "kernel/web/library.h"
 #include "kernel/web/web.h"
 #include "tools/headless/script.h"
+#include "tools/headless/walk_gif.h"
 
 uint8_t web_display[256 * 3];
 int32_t web_scripted = 0;
+int32_t web_gif = 0;
 
 static uint8_t page_memory[2][PAGE_BYTES];
 static uint8_t frame[PAGE_BYTES];    // the show page in screen order, top row first
@@ -124,6 +126,11 @@ static void paint() {
         to[3] = 255;
     }
     web_put_image(rgba, frame, web_display);
+    // A GIF that cannot take the frame is given up; the walk goes on.
+    if (web_gif && !walk_gif_frame(frame, web_display)) {
+        std::fprintf(stderr, "mazewalk: %s\n", walk_gif_error.c_str());
+        web_gif = 0;
+    }
     const uint64_t h = frame_digest();
     web_frame_painted(drain_presentation, uint32_t(h >> 32), uint32_t(h));
     // Back to the browser until its next frame: the canvas shows, input arrives.
@@ -148,15 +155,17 @@ void layer_hide_pointer() {
 
 int layer_next_message(WindowMessage *m) {
     if (!draining) {
-        // The drain takes what is queued now; events arriving meanwhile wait for the next one.
+        // A drain that presents takes what is queued now; events arriving meanwhile wait for
+        // the next one. Input waits for a drain that presents, as a script's batches do in
+        // the runner, so that the walk's recording replays exactly as it went.
         draining = true;
         virtual_tick += 16;
-        web_queue_mark();
         if (repaint_requested) {
             repaint_requested = false;
             paint_pending = true;
             drain_presentation = presentations++;
             drain_position = 0;
+            web_queue_mark();
         }
     }
     if (web_scripted) {
@@ -169,6 +178,7 @@ int layer_next_message(WindowMessage *m) {
             return 1;
         }
     } else if (web_queued_message(m)) {
+        web_record_message(drain_presentation, m);
         return 1;
     }
     // A requested repaint is the drain's last message.
@@ -191,6 +201,9 @@ int layer_next_message(WindowMessage *m) {
     // The entry's own blocks, then the page is told and the instance left: nothing of the
     // demo or the kernel runs any more.
     web_release_program();
+    if (web_gif && !walk_gif_close())
+        std::fprintf(stderr, "mazewalk: %s\n", walk_gif_error.c_str());
+    web_gif = 0;
     web_walk_ended();
 }
 
@@ -201,6 +214,10 @@ void close_window() {
 void layer_pass_message(const WindowMessage *m) {
     if (m->number == MSG_PAINT) paint();
     if (m->number == MSG_DESTROY) shut_down();
+}
+
+const char *web_record_text() {
+    return web_recording(presentations);
 }
 
 uint32_t layer_ticks() {

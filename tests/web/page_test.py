@@ -397,6 +397,77 @@ class PageTest(unittest.TestCase):
         self.browser.wait_for("window.mazewalk.ended")
         self.assertEqual(self.browser.console_errors(), [])
 
+    def click_button(self, name):
+        self.browser.evaluate("document.getElementById('%s').click()" % name)
+
+    def test_shared_walk_replays_as_the_runner_plays_it(self):
+        runner = self.tool("MAZEWALK_RUNNER")
+        if not runner:
+            self.skipTest("no headless runner to replay with")
+        folder = self.downloads()
+        self.open()
+        colours = [(0, 0, 0)] + [(i, (3 * i) & 255, 255 - i) for i in range(1, 200)]
+        self.choose("rings.gif", gif87a(96, 80, colours,
+                                        lambda x, y: 1 + ((x - 48) ** 2 + (y - 40) ** 2) // 40 % 199))
+        self.browser.wait_for("window.mazewalk.starts === 2 && window.mazewalk.running")
+        # A walk by mouse, keys and touch: out of the title, a turn, forward, the map in
+        # another scale, back, and the End control.
+        cx, cy = self.width // 2, self.height // 2
+        self.mouse("mouseMoved", cx, cy)
+        self.click(cx, cy)
+        self.settled(2)
+        self.mouse("mouseMoved", self.width - 30, cy)
+        self.settled(10)
+        self.mouse("mouseMoved", cx, cy - 50)
+        self.settled(20)
+        self.touch("touchStart", (cx, cy), (cx + 30, cy))
+        self.settled(3)
+        self.key("Digit3", "3", 51)
+        self.settled(3)
+        self.touch("touchEnd")
+        self.settled(3)
+        self.click_button("end")
+        self.browser.wait_for("window.mazewalk.ended")
+        frames = self.browser.evaluate("window.mazewalk.frames")
+        self.assertGreater(len(frames), 40)
+
+        self.click_button("recording")
+        script = self.downloaded(folder, "mazewalk-walk.script").decode()
+        self.assertIn("#@ picture rings.gif\n", script)
+        self.browser.evaluate("document.getElementById('download').click()")
+        picture = self.downloaded(folder, "rings.gif")
+        self.assertEqual(picture[:6], b"GIF87a")
+        gif = None
+        if not self.browser.evaluate("document.getElementById('gif').hidden"):
+            self.click_button("gif")
+            gif = self.downloaded(folder, "mazewalk-walk.gif")
+        if os.environ.get("MAZEWALK_PAGE_GIF") == "1":
+            self.assertIsNotNone(gif, "the page offers no GIF")
+        # The runner replays the recording beside its picture: the page's frames, and the GIF
+        # the page made, byte for byte.
+        run = subprocess.run([runner, "--script", "mazewalk-walk.script", "--digests",
+                              "runner.txt"] + (["--gif", "runner.gif"] if gif else []),
+                             cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self.assertEqual(run.returncode, 0, run.stderr.decode())
+        with open(os.path.join(folder, "runner.txt")) as f:
+            self.assertEqual(frames, [line.strip() for line in f if line.strip()])
+        if gif is not None:
+            with open(os.path.join(folder, "runner.gif"), "rb") as f:
+                self.assertTrue(f.read() == gif, "the page's GIF differs from the runner's")
+
+        # Shared as a link, the recording and its picture play on the page as they did.
+        shared = tempfile.mkdtemp(prefix="shared-", dir=PAGE_FOLDER)
+        self.addCleanup(shutil.rmtree, shared, True)
+        for name in ("mazewalk-walk.script", "rings.gif"):
+            shutil.copy(os.path.join(folder, name), shared)
+        where = os.path.basename(shared)
+        self.browser.call("Page.navigate", url="http://127.0.0.1:%d/index.html?script=%s/"
+                          "mazewalk-walk.script&picture=%s/rings.gif"
+                          % (self.server.port, where, where))
+        self.browser.wait_for("window.mazewalk && window.mazewalk.ended", timeout=60)
+        self.assertEqual(self.browser.evaluate("window.mazewalk.frames"), frames)
+        self.assertEqual(self.browser.console_errors(), [])
+
     # Animation frames at 240 a second, as a fast display gives them, counted.
     FAST_DISPLAY = """(() => {
         window.animationFrames = 0;
@@ -489,7 +560,10 @@ class PageTest(unittest.TestCase):
                     "The test script could not be played: " + message))
                 self.assertFalse(self.browser.evaluate("window.mazewalk.running"))
                 self.assertIsNone(self.browser.evaluate("window.mazewalk.lastDigest"))
-                self.assertEqual(self.browser.console_errors(), [])
+                # The page asks the server for a script it does not pack: the browser reports
+                # missing.script's absence (the console's record goes on over both cases).
+                errors = [e for e in self.browser.console_errors() if "404" not in e]
+                self.assertEqual(errors, [])
 
     # Every digest the page records, and a hook run at each paint, while the instance that
     # painted is still running (before it hands control back to the browser).
@@ -562,18 +636,18 @@ class PageTest(unittest.TestCase):
         path = os.environ.get(variable, "")
         return path if path and os.path.exists(path) else None
 
-    def runner_frames(self, mur):
+    def runner_frames(self, mur, name):
         """The runner's frame digests of the packed walk script over the picture `mur`, given
-        under the name the page gives it."""
+        under `name`, as the page gave it."""
         runner, script = self.tool("MAZEWALK_RUNNER"), self.tool("MAZEWALK_WALK_SCRIPT")
         if not runner or not script:
             return None
         folder = tempfile.mkdtemp(prefix="mazewalk-runner-")
         try:
-            with open(os.path.join(folder, "user.mur"), "wb") as f:
+            with open(os.path.join(folder, name), "wb") as f:
                 f.write(mur)
             subprocess.run([runner, "--script", script, "--digests", "digests.txt", "--",
-                            "user.mur"], cwd=folder, check=True, stdout=subprocess.DEVNULL)
+                            name], cwd=folder, check=True, stdout=subprocess.DEVNULL)
             with open(os.path.join(folder, "digests.txt")) as f:
                 return [line.strip() for line in f if line.strip()]
         finally:
@@ -637,7 +711,7 @@ class PageTest(unittest.TestCase):
                                  bytes([0, 0, 0, 255, 255, 255, 224, 224, 224]))
                 self.assertFalse({0, 200, 255} & set(indices))
                 # The walk over the download paints what the page painted.
-                runner = self.runner_frames(mur)
+                runner = self.runner_frames(mur, name.rsplit(".", 1)[0] + ".mur")
                 if runner is not None:
                     self.assertEqual(frames, runner)
                 # The desktop converter makes the same picture, wherever the two builds'
