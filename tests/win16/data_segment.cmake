@@ -1,0 +1,40 @@
+# data_segment.cmake -- the 16-bit Windows builds' static data against their one data segment
+#
+# The 16-bit program keeps all its static data (.data, .bss and the read-only .rdata tables)
+# in one 64 KB data segment beside a 5120-byte stack and a 4096-byte local heap. The check
+# counts every library the program links except the stand-in for the system's libraries,
+# whose data the 16-bit system keeps in its own segments; the backend's library is counted.
+set(MAZEWALK_PLATFORM_LIBRARY mazewalk_win16_platform)
+if(NOT TARGET ${MAZEWALK_PLATFORM_LIBRARY})
+    message(FATAL_ERROR "data segment check: no library ${MAZEWALK_PLATFORM_LIBRARY} to leave "
+                        "out (renamed? set MAZEWALK_PLATFORM_LIBRARY in ${CMAKE_CURRENT_LIST_FILE})")
+endif()
+math(EXPR data_segment_limit "65536 - 5120 - 4096")
+
+# The static libraries reached from the program through its link dependencies.
+set(program_libraries "")
+set(pending mazewalk)
+while(pending)
+    list(POP_FRONT pending target)
+    get_target_property(links ${target} LINK_LIBRARIES)
+    get_target_property(interface_links ${target} INTERFACE_LINK_LIBRARIES)
+    foreach(link IN LISTS links interface_links)
+        if(TARGET ${link} AND NOT link STREQUAL MAZEWALK_PLATFORM_LIBRARY
+           AND NOT link IN_LIST program_libraries)
+            get_target_property(type ${link} TYPE)
+            if(type STREQUAL "STATIC_LIBRARY")
+                list(APPEND program_libraries ${link})
+                list(APPEND pending ${link})
+            endif()
+        endif()
+    endforeach()
+endwhile()
+
+set(library_files "")
+foreach(library IN LISTS program_libraries)
+    list(APPEND library_files $<TARGET_FILE:${library}>)
+endforeach()
+list(JOIN library_files "|" library_files)
+add_test(NAME static_data_fits_the_data_segment
+         COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DLIMIT=${data_segment_limit}
+                 -DLIBRARIES=${library_files} -P ${CMAKE_CURRENT_LIST_DIR}/data_segment_check.cmake)
