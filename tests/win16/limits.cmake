@@ -38,3 +38,24 @@ list(JOIN library_files "|" library_files)
 add_test(NAME static_data_fits_the_data_segment
          COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DLIMIT=${data_segment_limit}
                  -DLIBRARIES=${library_files} -P ${CMAKE_CURRENT_LIST_DIR}/data_segment_check.cmake)
+
+# The stack: the compiler's frame size of every function of the program's libraries and
+# program, along the deepest call chain from the entry (window procedure included, entered
+# from each system call that sends a message), against the 5120-byte stack.
+set(stack_limit 5120)
+set(program_objects "")
+foreach(target IN LISTS program_libraries ITEMS mazewalk)
+    target_compile_options(${target} PRIVATE -fcallgraph-info=su)
+    list(APPEND program_objects $<TARGET_OBJECTS:${target}>)
+endforeach()
+set(message_senders SendMessage DispatchMessage PeekMessage GetMessage UpdateWindow
+    RedrawWindow ShowWindow CreateWindow DestroyWindow DefWindowProc MessageBox BeginPaint
+    RealizePalette SetSysColors)
+list(TRANSFORM message_senders PREPEND --sends=)
+mazewalk_needs(check_stack "the stack depth check" PYTHON)
+if(check_stack)
+    add_test(NAME deepest_stack_fits_the_stack
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/stack_depth.py
+                     --entry=WinMain --callback=window_procedure ${message_senders}
+                     --limit=${stack_limit} ${program_objects})
+endif()
