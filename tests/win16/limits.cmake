@@ -1,9 +1,9 @@
-# data_segment.cmake -- the 16-bit Windows builds' static data against their one data segment
+# limits.cmake -- the 16-bit Windows builds' static data and stack against the 16-bit program's limits
 #
 # The 16-bit program keeps all its static data (.data, .bss and the read-only .rdata tables)
-# in one 64 KB data segment beside a 5120-byte stack and a 4096-byte local heap. The check
-# counts every library the program links except the stand-in for the system's libraries,
-# whose data the 16-bit system keeps in its own segments; the backend's library is counted.
+# in one 64 KB data segment beside a 5120-byte stack and a 4096-byte local heap. Both checks
+# count every library the program links except the stand-in for the system's libraries, whose
+# data and frames are the 16-bit system's own; the backend's library is counted.
 set(MAZEWALK_PLATFORM_LIBRARY mazewalk_win16_platform)
 if(NOT TARGET ${MAZEWALK_PLATFORM_LIBRARY})
     message(FATAL_ERROR "data segment check: no library ${MAZEWALK_PLATFORM_LIBRARY} to leave "
@@ -48,6 +48,8 @@ foreach(target IN LISTS program_libraries ITEMS mazewalk)
     target_compile_options(${target} PRIVATE -fcallgraph-info=su)
     list(APPEND program_objects $<TARGET_OBJECTS:${target}>)
 endforeach()
+# The system calls that may run the window procedure before they return: they send, dispatch
+# or deliver a message, paint, or run a message loop of their own.
 set(message_senders SendMessage DispatchMessage PeekMessage GetMessage UpdateWindow
     RedrawWindow ShowWindow CreateWindow DestroyWindow DefWindowProc MessageBox BeginPaint
     RealizePalette SetSysColors)

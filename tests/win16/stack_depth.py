@@ -23,12 +23,32 @@ SENDS = None  # a call into the system that may send the program a message
 FRAME = re.compile(r'\\n(\d+) bytes \(([a-z,]+)\)$')
 
 
+def function_name(symbol):
+    """The unqualified name of a function symbol: the last identifier of a mangled name
+    (_Z, or _ZN...E for a qualified one, as win16::PeekMessage), or a C name without its
+    underscore and stdcall suffix."""
+    if not symbol.startswith('_Z'):
+        return re.sub(r'@\d+$', '', symbol.lstrip('_'))
+    i = 2
+    if symbol.startswith('_ZN'):
+        i = 3
+        while i < len(symbol) and symbol[i] in 'rVK':
+            i += 1
+    name = ''
+    while i < len(symbol) and symbol[i].isdigit():
+        j = i
+        while symbol[j].isdigit():
+            j += 1
+        length = int(symbol[i:j])
+        name = symbol[j:j + length]
+        i = j + length
+    return name
+
+
 def read_graphs(objects, sends):
     """Returns frames {key: (bytes, name)} and calls {key: [callee key, or SENDS]}: calls to
     the system that send no message are left out."""
-    # A mangled name holds each identifier after its length; a C name stands alone.
-    sending = re.compile('|'.join(rf'(?<![0-9]){len(name)}{name}|^_?{name}(?:@|$)'
-                                  for name in sends))
+    sends = set(sends)
     files = []
     defined = {}  # title -> keys of its definitions
     for obj in objects:
@@ -73,7 +93,7 @@ def read_graphs(objects, sends):
                 resolved = (path, target)
             elif len(defined.get(target, [])) >= 1:
                 resolved = defined[target][0]
-            elif sending.search(target):
+            elif function_name(target) in sends:
                 resolved = SENDS
             else:
                 continue  # the system, without a message
