@@ -88,10 +88,11 @@ def read_graphs(objects, sends):
             if target == '__indirect_call':
                 sys.exit(f'stack_depth: {nodes[source].split(chr(92))[0]} calls through a '
                          'pointer: its callees are unknown')
-            if (path, target) in frames or (path, target) in [k for k in defined.get(target, [])
-                                                              if k[0] == path]:
+            # A name this object defines is its own (a file's static function); another is
+            # the program's wherever it is defined (an inline one, in each object using it).
+            if (path, target) in defined.get(target, []):
                 resolved = (path, target)
-            elif len(defined.get(target, [])) >= 1:
+            elif defined.get(target):
                 resolved = defined[target][0]
             elif function_name(target) in sends:
                 resolved = SENDS
