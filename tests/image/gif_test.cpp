@@ -374,7 +374,8 @@ TEST(GifLoad, HostileFiles) {
         {"empty file", [] { return Bytes{}; }, false, nullptr, UNTOUCHED, UNTOUCHED},
         {"GIF89a signature", [&] { return with_byte(good, 4, '9'); }, false,
          "not a GIF file (GIF87a)", UNTOUCHED, UNTOUCHED},
-        {"3 bytes", [&] { return truncated(good, 3); }, false, "not a GIF file (GIF87a)", UNTOUCHED, UNTOUCHED},
+        {"3 bytes", [&] { return truncated(good, 3); }, false, "not a GIF file (GIF87a)", UNTOUCHED,
+         UNTOUCHED},
         {"signature only", [&] { return truncated(good, 6); }, false,
          "corrupt GIF file (bad screen descriptor)", UNTOUCHED, UNTOUCHED},
         {"cut in the screen descriptor", [&] { return truncated(good, 12); }, false,
@@ -488,6 +489,38 @@ TEST(GifLoad, ExtraPixelsAreDroppedAndMissingOnesAreZero) {
     d = decode_bytes(make_gif_codes(2, 4, 4, {4, 1, 1, 2, 5}, 2, 0x40));
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.pixels, (Bytes{1, 1, 0, 0, 2, 0, 0, 0}));
+}
+
+// Short interlaced streams of every length over heights of every pass pattern: the rows the
+// stream wrote reach their places, a row it began keeps its begun part, and every other pixel
+// is 0, whichever rows the moves pass through.
+TEST(GifLoad, ShortInterlacedStreamsPlaceWhatTheyWrote) {
+    const int width = 3;
+    for (int height : {2, 3, 5, 8, 9, 17, 29}) {
+        const int total = width * height;
+        Bytes full = noise_pixels(total, 15, uint32_t(height));
+        for (Bytes::value_type &p : full) p++; // no 0s: a pixel left unwritten shows
+        const Bytes stream = interlace_rows(full, width, height);
+        for (int length = 1; length < total; length += 2) {
+            SCOPED_TRACE(testing::Message() << "height " << height << ", " << length << " pixels");
+            Bytes written(stream.begin(), stream.begin() + length);
+            // Image pixel i holds stream pixel order[i]: its row's place in the stream.
+            Bytes rows;
+            for (int r = 0; r < height; r++) rows.push_back(uint8_t(r));
+            const Bytes order = interlace_rows(rows, 1, height);
+            Bytes expected(size_t(total), 0);
+            for (int k = 0; k < height; k++)
+                for (int x = 0; x < width; x++) {
+                    const int from = k * width + x;
+                    if (from < length)
+                        expected[size_t(order[size_t(k)] * width + x)] = stream[size_t(from)];
+                }
+            Decoded d =
+                decode_bytes(make_gif_codes(width, height, 16, lzw_codes(written, 4), 4, 0x40));
+            ASSERT_TRUE(d.ok) << d.message;
+            ASSERT_EQ(d.pixels, expected);
+        }
+    }
 }
 
 TEST(GifLoad, LocalColourTableIsSkipped) {
