@@ -113,7 +113,8 @@ uint64_t load_u64(HugePtr p) {
 // Next code, or NO_CODE once fewer bits than the code width remain. After the 8-byte refill
 // the accumulator holds at least 56 bits; the bytes it has taken only in part are counted
 // again at the next refill, which ORs in the same bits at the same places.
-inline int32_t take_code(HugePtr &in, uint64_t &bits, int32_t &count, int32_t width, int32_t mask) {
+inline int32_t take_code(HugePtr &in, uint64_t &bits, int32_t &count, int32_t width,
+                         int32_t mask) {
     if (count < width) {
         if (code_end - in >= 8) {
             bits |= load_u64(in) << count;
@@ -525,8 +526,8 @@ void gif_free_buffers() {
     release(pixel_block, pixel_address);
 }
 
-uint8_t *gif_load(const char *path, uint8_t *palette, picture_extent *width, picture_extent *height,
-                  nint verbose) {
+uint8_t *gif_load(const char *path, uint8_t *palette, picture_extent *width,
+                  picture_extent *height, nint verbose) {
     // Every call starts from the same state, so a damaged file decodes the same whatever was
     // decoded before.
     gif_free_buffers();

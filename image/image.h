@@ -23,8 +23,8 @@ extern int32_t picture_size; // width * height once loaded
 // sizes from the image descriptor. verbose != 0 prints progress and errors on the console.
 // Returns the pixel block or null. The file buffer and the pixel block may exceed 64 KB: the
 // decoder addresses both through HugePtr.
-uint8_t *gif_load(const char *path, uint8_t *palette, picture_extent *width, picture_extent *height,
-                  nint verbose);
+uint8_t *gif_load(const char *path, uint8_t *palette, picture_extent *width,
+                  picture_extent *height, nint verbose);
 
 // Frees what the decoder holds while it presents a message (the file buffer, the pixel block
 // not yet returned). Every entry point calls it beside picture_free(), as a window

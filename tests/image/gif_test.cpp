@@ -374,8 +374,7 @@ TEST(GifLoad, HostileFiles) {
         {"empty file", [] { return Bytes{}; }, false, nullptr, UNTOUCHED, UNTOUCHED},
         {"GIF89a signature", [&] { return with_byte(good, 4, '9'); }, false,
          "not a GIF file (GIF87a)", UNTOUCHED, UNTOUCHED},
-        {"3 bytes", [&] { return truncated(good, 3); }, false, "not a GIF file (GIF87a)", UNTOUCHED,
-         UNTOUCHED},
+        {"3 bytes", [&] { return truncated(good, 3); }, false, "not a GIF file (GIF87a)", UNTOUCHED, UNTOUCHED},
         {"signature only", [&] { return truncated(good, 6); }, false,
          "corrupt GIF file (bad screen descriptor)", UNTOUCHED, UNTOUCHED},
         {"cut in the screen descriptor", [&] { return truncated(good, 12); }, false,
@@ -504,7 +503,7 @@ TEST(GifLoad, ShortInterlacedStreamsPlaceWhatTheyWrote) {
         for (int length = 1; length < total; length += 2) {
             SCOPED_TRACE(testing::Message() << "height " << height << ", " << length << " pixels");
             Bytes written(stream.begin(), stream.begin() + length);
-            // Image pixel i holds stream pixel order[i]: its row's place in the stream.
+            // Stream row k is image row order[k].
             Bytes rows;
             for (int r = 0; r < height; r++) rows.push_back(uint8_t(r));
             const Bytes order = interlace_rows(rows, 1, height);
