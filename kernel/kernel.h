@@ -265,6 +265,10 @@ void *mem_alloc(int32_t size);  // null when size < 0 or memory is short
 void mem_release(void **block); // frees *block if not null, then nulls it
 void mem_copy(const void *source, void *destination, int32_t count); // overlap-safe
 uint32_t mem_free_space(); // free bytes, an unsigned 32-bit count
+// As mem_alloc, with every byte 0. Where the host can, the block comes zeroed from the system,
+// so that pages nobody writes are never committed: a picture a short stream only begins costs
+// what the stream wrote.
+void *mem_alloc_zeroed(int32_t size);
 
 // mem_free takes the address of any pointer variable, frees the block and nulls the variable.
 template <typename T> inline void mem_free(T **block) {
