@@ -117,10 +117,14 @@ void sdl_volume_samples(const uint8_t *samples, uint8_t *out, uint32_t length, u
 // presentations (after a repaint request), as the headless runner does; what arrives during
 // any other drain waits for the next presentation, so the recording replays exactly.
 extern int sdl_recording;
+// 1 once a write of the recording failed: the file then ends at the last complete line, the
+// recording stops, the walk goes on and the program exits with status 1.
+extern int sdl_record_failed;
 
-// Creates the recording and writes its notes: the screen size, zoom 1, top-down rows and, when
-// the program was given one word, that word as the picture. Returns 1, or 0 after one line on
-// stderr when the file cannot be written.
+// Creates the recording and writes its notes: the screen size, zoom 1, top-down rows and the
+// picture (the name the program was given, or the default's own name), written escaped where
+// the note could not carry it as it stands. Returns 1, or 0 after one line on stderr when the
+// file cannot be written.
 int sdl_record_open(const char *path, const char *picture);
 // Called for every message the drain of presentation `presentation` hands out (presentations
 // counted from 0, the one inside screen_init): writes its script line after the "frame" lines
@@ -132,8 +136,15 @@ void sdl_record_drain_end(int32_t next_presentation, uint32_t now);
 // The window's destruction: writes the last batches and closes the file.
 void sdl_record_finish(int32_t next_presentation);
 
-// Takes the program's options (--help, --record FILE, --) and leaves in *first the index of the
-// first word of the demo's command line. Returns -1 to go on, or the exit status: 0 after the
-// usage for --help, 2 after one line for an unknown option, 1 when the recording cannot be
-// written.
+// The command line's choices for the window and the recording.
+struct SdlOptions {
+    const char *record = nullptr; // --record FILE
+    int32_t scale = 0;            // --scale N, 0 for the zoom that fits the display
+    int fullscreen = 0;           // --fullscreen
+};
+extern SdlOptions sdl_options;
+
+// Takes the program's options into sdl_options and leaves in *first the index of the first
+// word of the demo's command line. Returns -1 to go on, or the exit status: 0 after the usage
+// for --help, 2 after one line for an unknown option or a bad value.
 int sdl_take_options(int argc, char **argv, int *first);

@@ -164,8 +164,10 @@ TEST_F(Runner, ZoomHalvesScriptCoordinates) {
 TEST_F(Runner, WordsAreTheDemosCommandLine) {
     ASSERT_EQ(run_script(quick, "--frames a -- image.mur"), 0) << errors;
     EXPECT_EQ(frame_files("a", ".pgm").size(), 6u);
-    ASSERT_EQ(run_script(quick, "--frames b nothing.mur"), 0) << errors;
-    EXPECT_EQ(frame_files("b", ".pgm").size(), 2u); // "can't find file", then the end
+    // "can't find file", then the end; the message goes to stderr too, and the status says it.
+    ASSERT_EQ(run_script(quick, "--frames b nothing.mur"), 1) << errors;
+    EXPECT_EQ(frame_files("b", ".pgm").size(), 2u);
+    EXPECT_EQ(errors, "mazewalk-headless: nothing.mur: can't find file\n");
     ASSERT_EQ(run_script(quick, "--frames c nothing.mur image.mur"), 0) << errors;
     EXPECT_EQ(frame_files("c", ".pgm").size(), 6u); // two words: the defaults
 }
@@ -228,10 +230,51 @@ TEST_F(Runner, NotesOfARecordingSetTheReplay) {
     ASSERT_EQ(run_script("#@ zoom 2\n" + far, "--frames z1 --zoom 1"), 0) << errors;
     EXPECT_EQ(frame_files("z1", ".pgm").size(), 12u);
 
-    ASSERT_EQ(run_script("#@ picture nothing.mur\n" + quick, "--frames p"), 0) << errors;
-    EXPECT_EQ(frame_files("p", ".pgm").size(), 2u); // "can't find file"
+    // A picture the recording names but this folder lacks is refused: no other walk replays.
+    ASSERT_EQ(run_script("#@ picture nothing.mur\n" + quick, "--frames p"), 1) << errors;
+    EXPECT_TRUE(frame_files("p", ".pgm").empty());
+    EXPECT_NE(errors.find("nothing.mur: the recording's picture is not here"), std::string::npos)
+        << errors;
     ASSERT_EQ(run_script("#@ picture nothing.mur\n" + quick, "--frames w image.mur"), 0);
     EXPECT_EQ(frame_files("w", ".pgm").size(), 6u);
+}
+
+// A picture that never loads ends in status 1 with the lines the loading printed, named by
+// the program and the file; a window closed after a load that worked ends in 0.
+TEST_F(Runner, PictureThatNeverLoadedIsReported) {
+    std::ofstream(dir / "new.gif") << "GIF89a" << std::string(20, '\0');
+    std::ofstream(dir / "short.mur") << "xy";
+    struct Case {
+        std::string word, message;
+    } const cases[] = {
+        {"nothing.gif", "mazewalk-headless: nothing.gif: can't find file\n"},
+        {"new.gif", "mazewalk-headless: new.gif: "},
+        {"short.mur", "mazewalk-headless: short.mur: "},
+        {std::string(100, 'a') + ".gif", "mazewalk-headless: " + std::string(100, 'a') + ".gif: "},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(run_script(quick, "-- " + c.word), 1) << c.word;
+        EXPECT_EQ(errors.compare(0, c.message.size(), c.message), 0) << c.word << ": " << errors;
+        EXPECT_EQ(errors.back(), '\n') << errors;
+    }
+    EXPECT_EQ(run_script(quick, "image.mur"), 0) << errors;
+    EXPECT_EQ(errors, "");
+}
+
+// The default pictures are looked for in the current folder first, then beside the runner
+// (where the build puts one): a broken image.mur here wins over the good one there, and
+// without one here the walk still finds its picture. A recording's default name is looked up
+// the same way; a name given on the command line is taken as it stands.
+TEST_F(Runner, DefaultPicturesAreLookedUpHereThenBesideTheProgram) {
+    fs::remove(dir / "image.mur");
+    ASSERT_EQ(run_script(quick, "--frames beside"), 0) << errors;
+    EXPECT_EQ(frame_files("beside", ".pgm").size(), 6u);
+    ASSERT_EQ(run_script("#@ picture image.mur\n" + quick, "--frames noted"), 0) << errors;
+    EXPECT_EQ(frame_files("noted", ".pgm").size(), 6u);
+    EXPECT_EQ(run_script(quick, "image.mur"), 1) << errors;
+    std::ofstream(dir / "image.mur") << "broken";
+    EXPECT_EQ(run_script(quick), 1);
+    EXPECT_NE(errors.find("mazewalk-headless: image.mur: "), std::string::npos) << errors;
 }
 
 // A button line may carry its own position, and a move the buttons held, as the window's
@@ -271,9 +314,9 @@ TEST_F(Runner, FramesFolderThatCannotBeMade) {
     fs::create_directories(dir / "closed");
     fs::permissions(dir / "closed", fs::perms::none);
     std::vector<std::string> folders = {
-        std::string(300, 'n'),           // a name longer than the system allows
-        "loop/frames",                   // a symlink loop
-        "image.mur/frames",              // a parent that is a file
+        std::string(300, 'n'), // a name longer than the system allows
+        "loop/frames",         // a symlink loop
+        "image.mur/frames",    // a parent that is a file
     };
     if (::geteuid() != 0) folders.push_back("closed/frames"); // root searches any folder
     for (const std::string &f : folders) {

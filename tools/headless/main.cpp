@@ -5,8 +5,8 @@
 //                     [--zoom 1|2] [--bottom-up] [--] [WORD ...]
 //
 // The WORDs are the demo's command line (argv[0] is ""). Presentation k delivers script batch
-// k, then paints frame k. Exit status 0 after the shut-down, 2 for unusable options or a
-// script that cannot be read or has a bad line.
+// k, then paints frame k. Exit status 0 after the shut-down; 1 when the picture was not found
+// or not loaded; 2 for unusable options or a script that cannot be read or has a bad line.
 #include <png.h>
 
 #include <cstdio>
@@ -20,6 +20,7 @@
 #include "demo/demo.h"
 #include "image/image.h"
 #include "kernel/headless/headless.h"
+#include "kernel/posix/lookup.h"
 #include "tools/headless/notes.h"
 #include "tools/headless/script.h"
 #include "tools/headless/walk_gif.h"
@@ -132,6 +133,7 @@ void frame_sink(int32_t k, const uint8_t *frame) {
 } // namespace
 
 int main(int argc, char **argv) {
+    lookup_set_program(argv[0]);
     std::string script, gif;
     HeadlessOptions options;
     bool zoom_given = false, rows_given = false;
@@ -198,12 +200,36 @@ int main(int argc, char **argv) {
         if (digests == nullptr) fail("cannot write " + digests_path);
     }
 
-    // The demo's command line: argv[0] is empty, the words follow.
+    // The demo's command line: argv[0] is empty, the words follow. Without a word of its own the
+    // run takes the recording's picture, and a default name (the recording's or none) is looked
+    // for in every folder of the lookup, as the window program does.
     std::vector<char *> demo_argv;
     static char empty_name[] = "";
     demo_argv.push_back(empty_name);
     for (; i < argc; i++) demo_argv.push_back(argv[i]);
-    if (demo_argv.size() == 1 && notes.has_picture) demo_argv.push_back(&notes.picture[0]);
+    std::string picture, found;
+    if (demo_argv.size() == 2) {
+        picture = demo_argv[1];
+    } else if (demo_argv.size() == 1 && notes.has_picture) {
+        picture = notes.picture;
+        const std::vector<std::string> folders =
+            is_default_picture(picture) ? picture_folders() : std::vector<std::string>{""};
+        found = find_in_folders(picture, folders);
+        if (found.empty()) {
+            std::fprintf(stderr,
+                         "mazewalk-headless: %s: the recording's picture is not here (looked in "
+                         "%s); give the picture as the last word\n",
+                         printable(picture).c_str(), printable(folders_text(folders)).c_str());
+            return 1;
+        }
+        demo_argv.push_back(&found[0]);
+    } else {
+        found = find_default_picture(&picture);
+        if (found.empty())
+            picture = default_pictures[DEFAULT_PICTURES - 1];
+        else
+            demo_argv = {empty_name, &found[0]};
+    }
     demo_argv.push_back(nullptr);
     if (!gif.empty()) {
         if (!walk_gif_open(gif)) fail(walk_gif_error);
@@ -220,9 +246,11 @@ int main(int argc, char **argv) {
     if (script.empty()) headless_set_presentation_limit(RUN_WITHOUT_SCRIPT);
     if (!frames_dir.empty() || digests != nullptr || write_gif) headless_frame_sink = frame_sink;
 
-    const int code = headless_enter(demo_main, int(demo_argv.size()) - 1, demo_argv.data());
+    console_keep();
+    int code = headless_enter(demo_main, int(demo_argv.size()) - 1, demo_argv.data());
     picture_free(); // the demo's own free is skipped when the window closes early
     gif_free_buffers();
+    if (picture_report("mazewalk-headless", picture)) code = 1;
     if (digests != nullptr && std::fclose(digests) != 0) write_failed(digests_path);
     if (write_gif && !walk_gif_close()) fail(walk_gif_error);
     return code;
