@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include <SDL.h>
 
@@ -60,6 +61,32 @@ uint32_t sdl_button_flags(uint32_t sdl_mask);
 // change. Returns 1 when the event makes a message, 0 when it makes none.
 int sdl_event_to_message(const SDL_Event *event, const SdlLayout *layout, uint32_t *buttons,
                          WindowMessage *m);
+
+// ---------------------------------------------------------------------------------------------
+// The window's own keys (window_keys.cpp) and its screenshot (screenshot.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// What a key event does when it is one of the window's keys; such events never become
+// messages, so the demo (and a recording) never sees them.
+enum {
+    SDL_WINDOW_KEY_NONE,       // not the window's: it goes on to the demo
+    SDL_WINDOW_KEY_TAKEN,      // the window's, nothing to do (a repeat, a release)
+    SDL_WINDOW_KEY_CLOSE,      // Escape: closes the window as its close box does
+    SDL_WINDOW_KEY_FULLSCREEN, // F11, Alt+Enter: full screen on or off
+    SDL_WINDOW_KEY_SCREENSHOT, // F12: a PNG of the screen into the current folder
+};
+// Sorts a key event. `taken` (SDL_NUM_SCANCODES flags, zero at start) remembers the keys whose
+// press was taken, so that their repeats and releases are taken too.
+int sdl_window_key(const SDL_Event *event, uint8_t *taken);
+
+// Writes a page (row order -1 or +1) in screen order, top row first, through the display
+// palette (256 RGB triples) as an 8-bit palette PNG, into a file beside `path` that is renamed
+// to it when complete. Returns "" or the reason it failed.
+std::string sdl_write_png(const std::string &path, const uint8_t *page, int32_t order,
+                          const uint8_t *display);
+// F12: the shown page as mazewalk-YYYYMMDD-HHMMSS.png (a number added when that is taken) in
+// the current folder, named on stderr; a failure is one line there and the walk goes on.
+void sdl_screenshot();
 
 // ---------------------------------------------------------------------------------------------
 // Display palette and paint conversion (display.cpp)

@@ -18,6 +18,7 @@ static int repaint_requested;  // set by layer_request_repaint and by exposure; 
 static int draining;           // a drain is under way: events were pumped at its start
 static SdlLayout input_layout; // the screen's place in window coordinates, for the pointer
 static uint32_t buttons_held;  // MK_ flags, kept across events for the button messages
+static uint8_t keys_taken[SDL_NUM_SCANCODES]; // the window's own keys held down
 // Presentations (repaint requests followed by a drain) so far, and the one the current drain
 // belongs to (-1 for a drain outside a presentation).
 static int32_t presentations;
@@ -159,7 +160,9 @@ int sdl_open() {
 
     SDL_Rect usable;
     int32_t start_zoom = 1;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    if (sdl_options.scale > 0)
+        start_zoom = sdl_options.scale;
+    else if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         start_zoom = sdl_initial_zoom(usable.w, usable.h);
     sdl_window =
         SDL_CreateWindow("Maze Walk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -170,6 +173,8 @@ int sdl_open() {
         return 0;
     }
     SDL_SetWindowMinimumSize(sdl_window, SCREEN_W, SCREEN_H);
+    if (sdl_options.fullscreen) SDL_SetWindowFullscreen(sdl_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    std::memset(keys_taken, 0, sizeof keys_taken);
     sdl_renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!sdl_renderer) sdl_renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_SOFTWARE);
     if (sdl_renderer) {
@@ -247,6 +252,15 @@ void layer_hide_pointer() {
     SDL_ShowCursor(SDL_DISABLE);
 }
 
+// Full screen on the desktop's own mode, or back to the window; the paint keeps the whole
+// zoom and the black borders.
+static void toggle_fullscreen() {
+    const bool full = SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_FULLSCREEN;
+    SDL_SetWindowFullscreen(sdl_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    update_input_layout();
+    repaint_requested = 1;
+}
+
 int layer_next_message(WindowMessage *m) {
     if (!draining) {
         drain_presentation = presentation_requested ? presentations++ : -1;
@@ -264,6 +278,22 @@ int layer_next_message(WindowMessage *m) {
                                           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
             update_input_layout();
             repaint_requested = 1;
+            continue;
+        }
+        switch (sdl_window_key(&e, keys_taken)) {
+        case SDL_WINDOW_KEY_NONE:
+            break;
+        case SDL_WINDOW_KEY_CLOSE: // as the close box
+            *m = WindowMessage{MSG_CLOSE, 0, 0, e.common.timestamp};
+            sdl_record_message(drain_presentation, m);
+            return 1;
+        case SDL_WINDOW_KEY_FULLSCREEN:
+            toggle_fullscreen();
+            continue;
+        case SDL_WINDOW_KEY_SCREENSHOT:
+            sdl_screenshot();
+            continue;
+        default:
             continue;
         }
         if (sdl_event_to_message(&e, &input_layout, &buttons_held, m)) {
