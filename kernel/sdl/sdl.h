@@ -106,6 +106,24 @@ void sdl_page_to_pixels(const uint8_t *page, int32_t order, const uint32_t *look
                         uint32_t *pixels, int32_t pitch);
 
 // ---------------------------------------------------------------------------------------------
+// Presentation rate (pacing.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// The walk moves a step a frame, so the window presents at most this many frames a second,
+// whatever the display's refresh: the walk's speed is the same on every monitor.
+constexpr int32_t SDL_MAX_PRESENT_RATE = 60;
+
+struct SdlPacing {
+    uint64_t period; // counter ticks from one present to the next
+    uint64_t next;   // the earliest counter value for the next present
+};
+// Chooses the pacing for a display of `refresh_hz` (0 when unknown); `frequency` is the
+// counter's ticks a second.
+void sdl_pacing_start(SdlPacing *p, int32_t refresh_hz, uint64_t frequency);
+// Called after each present, at counter value `now`: the ticks to wait before going on.
+uint64_t sdl_pacing_after_present(SdlPacing *p, uint64_t now);
+
+// ---------------------------------------------------------------------------------------------
 // Start-up and shut-down (window.cpp)
 // ---------------------------------------------------------------------------------------------
 

@@ -25,13 +25,7 @@ static int32_t presentations;
 static int32_t presentation_requested;
 static int32_t drain_presentation = -1;
 
-// Presentation waits for the vertical refresh when the renderer does; otherwise, or when its
-// presents turn out not to wait, they are paced to the display's refresh rate by the clock.
-static int paced;
-static uint64_t present_period; // performance-counter ticks per refresh
-static uint64_t next_present;
-static uint64_t last_present;
-static int32_t fast_presents; // presents in a row that came less than half a refresh apart
+static SdlPacing pacing;
 
 static void start_line(const char *what) {
     std::fprintf(stderr, "mazewalk: %s: %s\n", what, SDL_GetError());
@@ -47,32 +41,15 @@ static void update_input_layout() {
 
 static void start_pacing() {
     SDL_DisplayMode mode;
-    int rate = 60;
-    if (SDL_GetWindowDisplayMode(sdl_window, &mode) == 0 && mode.refresh_rate > 0)
-        rate = mode.refresh_rate;
-    present_period = SDL_GetPerformanceFrequency() / uint64_t(rate);
-    SDL_RendererInfo info;
-    paced =
-        SDL_GetRendererInfo(sdl_renderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC);
+    int32_t rate = 0;
+    if (SDL_GetWindowDisplayMode(sdl_window, &mode) == 0) rate = mode.refresh_rate;
+    sdl_pacing_start(&pacing, rate, SDL_GetPerformanceFrequency());
 }
 
 static void present() {
     SDL_RenderPresent(sdl_renderer);
-    uint64_t now = SDL_GetPerformanceCounter();
-    if (!paced) {
-        // Thirty presents in a row that came less than half a refresh apart: the renderer does
-        // not wait after all.
-        fast_presents = now - last_present < present_period / 2 ? fast_presents + 1 : 0;
-        last_present = now;
-        if (fast_presents < 30) return;
-        paced = 1;
-    }
-    if (now < next_present) {
-        SDL_Delay(uint32_t((next_present - now) * 1000 / SDL_GetPerformanceFrequency()));
-        next_present += present_period;
-    } else {
-        next_present = now + present_period; // late: start the schedule again from now
-    }
+    const uint64_t wait = sdl_pacing_after_present(&pacing, SDL_GetPerformanceCounter());
+    if (wait > 0) SDL_Delay(uint32_t(wait * 1000 / SDL_GetPerformanceFrequency()));
 }
 
 static void paint() {
