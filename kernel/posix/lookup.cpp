@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 
 const char *const default_pictures[3] = {"image2.mur", "image.mur", "tuerk009.gif"};
@@ -38,7 +37,10 @@ std::vector<std::string> picture_folders() {
 }
 
 // A regular file that can be opened for reading, as the kernel's file calls want it.
-static bool readable_file(const std::string &path) {
+// A backslash separates folders too, as the kernel's path conversion has it.
+static bool readable_file(std::string path) {
+    for (char &c : path)
+        if (c == '\\') c = '/';
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st;
@@ -51,7 +53,7 @@ std::string find_in_folders(const std::string &name, const std::vector<std::stri
     if (name.empty()) return "";
     for (const std::string &folder : folders) {
         // A name with a folder of its own is taken as it stands.
-        if (!folder.empty() && name.find('/') != std::string::npos) break;
+        if (!folder.empty() && name.find_first_of("/\\") != std::string::npos) break;
         if (readable_file(folder + name)) return folder + name;
     }
     return "";
@@ -83,21 +85,4 @@ std::string folders_text(const std::vector<std::string> &folders) {
         text += folder.empty() ? "." : folder.substr(0, folder.size() - 1);
     }
     return text;
-}
-
-std::string printable(const std::string &text) {
-    std::string out;
-    for (const char c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (u >= 0x20 && u < 0x7f) {
-            out += c;
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", u);
-            out += hex;
-        }
-    }
-    return out;
 }

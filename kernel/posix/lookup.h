@@ -32,7 +32,3 @@ void console_keep();
 // "PROGRAM: PICTURE: line" (one line of its own when the loading said nothing). Returns 1 when
 // the picture failed to load, else 0.
 int picture_report(const char *program, const std::string &picture);
-
-// `text` with every byte outside printable ASCII written as \xNN (and "\" as "\\"), so that a
-// message quoting outside input cannot reach the terminal as control bytes.
-std::string printable(const std::string &text);

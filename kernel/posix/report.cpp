@@ -4,6 +4,7 @@
 
 #include "demo/demo.h"
 #include "kernel/posix/lookup.h"
+#include "tools/headless/notes.h"
 
 static std::vector<std::string> kept_lines;
 

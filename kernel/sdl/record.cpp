@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "kernel/sdl/sdl.h"
+#include "tools/headless/notes.h"
 
 int sdl_recording;
 int sdl_record_failed;
@@ -61,28 +62,6 @@ static void flush_pending() {
     pending.clear();
 }
 
-// The picture's name as the note carries it: a backslash, control bytes, DEL and blanks at
-// either end (the reader trims those) are written \xNN, a backslash as two; the runner reads
-// them back.
-static std::string note_name(const char *name) {
-    std::string out;
-    const size_t n = std::strlen(name);
-    for (size_t i = 0; i < n; i++) {
-        const unsigned char c = static_cast<unsigned char>(name[i]);
-        const bool end_blank = (c == ' ' || c == '\t') && (i == 0 || i + 1 == n);
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (c < 0x20 || c == 0x7f || end_blank) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        } else {
-            out += char(c);
-        }
-    }
-    return out;
-}
-
 int sdl_record_open(const char *path, const char *picture) {
     record_path = path;
     sdl_record_failed = 0;
@@ -110,7 +89,7 @@ int sdl_record_open(const char *path, const char *picture) {
                   "#@ rows top-down\n",
                   int(SCREEN_W), int(SCREEN_H));
     pending = notes;
-    if (picture != nullptr) pending += "#@ picture " + note_name(picture) + "\n";
+    if (picture != nullptr) pending += "#@ picture " + note_escape(picture) + "\n";
     flush_pending();
     return sdl_recording;
 }

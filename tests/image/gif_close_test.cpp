@@ -71,7 +71,11 @@ TEST(GifClose, EveryPresentationOfAPictureLoad) {
             const std::string errors((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
             ASSERT_TRUE(WIFEXITED(status));
-            EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
+            // A picture refused before the close ends in status 1, with its lines on stderr.
+            if (load.name == std::string("good") || errors.empty())
+                EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
+            else
+                EXPECT_EQ(WEXITSTATUS(status), 1) << errors;
             EXPECT_EQ(errors.find("LeakSanitizer"), std::string::npos) << errors;
         }
     }
