@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kernel/sdl/sdl.h"
+#include "tools/headless/notes.h"
 
 SdlOptions sdl_options;
 
@@ -63,7 +64,8 @@ int sdl_take_options(int argc, char **argv, int *first) {
         } else if (std::strcmp(a, "--fullscreen") == 0) {
             sdl_options.fullscreen = 1;
         } else if (std::strncmp(a, "--", 2) == 0) {
-            std::fprintf(stderr, "mazewalk: unknown option %s (mazewalk --help)\n", a);
+            std::fprintf(stderr, "mazewalk: unknown option %s (mazewalk --help)\n",
+                         printable(a).c_str());
             return 2;
         } else {
             break; // the first word of the demo's command line

@@ -77,5 +77,19 @@ done
 run refused --record r.rec ''
 [ "$status" -eq 2 ] || fail "blank picture name: status $status, wanted 2 ($errors)"
 
+# --help: the keys and where the picture is looked for, on stdout with status 0.
+help=$("$exe" --help) || fail "--help: status $?"
+for words in Escape F11 Alt+Enter F12 "--scale N" --fullscreen "beside the program" "60 frames"; do
+    grep -q -- "$words" <<<"$help" || fail "--help does not say $words"
+done
+
+# An unknown option is quoted with its control bytes escaped.
+run refused $'--\e]0;title\a'
+case "$errors" in
+*$'\e'* | *$'\a'*) fail "raw control bytes on the terminal: $errors" ;;
+*'\x1b]0;title\x07'*) ;;
+*) fail "the option is not quoted escaped: $errors" ;;
+esac
+
 [ "$failures" -eq 0 ] || exit 1
 echo "program_test: passed"
