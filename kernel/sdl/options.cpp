@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "config/version.h"
 #include "kernel/sdl/sdl.h"
 #include "tools/headless/notes.h"
 
@@ -24,6 +25,7 @@ static const char usage[] =
     "  --scale N       opens the window at N window pixels per screen pixel\n"
     "  --fullscreen    starts full screen\n"
     "  --help          shows this text\n"
+    "  --version       shows the version\n"
     "\n"
     "Keys of the window: Escape closes it, F11 or Alt+Enter switches full screen on and off,\n"
     "F12 writes a PNG screenshot into the current folder. The window shows at most 60 frames\n"
@@ -47,6 +49,9 @@ int sdl_take_options(int argc, char **argv, int *first) {
             break;
         } else if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
             std::fputs(usage, stdout);
+            return 0;
+        } else if (std::strcmp(a, "--version") == 0) {
+            std::fputs("mazewalk " MAZEWALK_VERSION "\n", stdout);
             return 0;
         } else if (std::strcmp(a, "--record") == 0) {
             if (i + 1 >= argc || argv[i + 1][0] == 0) {

@@ -352,8 +352,10 @@ TEST_F(Runner, LongScriptsReplayAsAStream) {
         // A child of its own, so that the peak is this run's alone.
         const pid_t child = ::fork();
         if (child == 0) {
-            const std::string command =
-                "cd '" + dir.string() + "' && '" RUNNER "' --script long.txt >/dev/null 2>&1";
+            // (The sanitizer's quarantine of freed blocks would grow by itself.)
+            const std::string command = "cd '" + dir.string() +
+                                        "' && ASAN_OPTIONS=quarantine_size_mb=1 '" RUNNER
+                                        "' --script long.txt >/dev/null 2>&1";
             const int status = std::system(command.c_str());
             struct rusage usage;
             ::getrusage(RUSAGE_CHILDREN, &usage);

@@ -72,10 +72,12 @@ TEST(GifClose, EveryPresentationOfAPictureLoad) {
                                      std::istreambuf_iterator<char>());
             ASSERT_TRUE(WIFEXITED(status));
             // A picture refused before the close ends in status 1, with its lines on stderr.
-            if (load.name == std::string("good") || errors.empty())
-                EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
-            else
-                EXPECT_EQ(WEXITSTATUS(status), 1) << errors;
+            const bool refused =
+                errors.find("mazewalk-headless: picture.gif: ") != std::string::npos;
+            EXPECT_EQ(WEXITSTATUS(status), refused ? 1 : 0) << errors;
+            if (load.name == std::string("good")) {
+                EXPECT_FALSE(refused) << errors;
+            }
             EXPECT_EQ(errors.find("LeakSanitizer"), std::string::npos) << errors;
         }
     }
