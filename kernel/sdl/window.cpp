@@ -141,16 +141,16 @@ int sdl_open() {
         start_zoom = sdl_options.scale;
     else if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         start_zoom = sdl_initial_zoom(usable.w, usable.h);
-    sdl_window =
-        SDL_CreateWindow("Maze Walk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         start_zoom * SCREEN_W, start_zoom * SCREEN_H, SDL_WINDOW_RESIZABLE);
+    sdl_window = SDL_CreateWindow("Maze Walk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  start_zoom * SCREEN_W, start_zoom * SCREEN_H,
+                                  SDL_WINDOW_RESIZABLE |
+                                      (sdl_options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!sdl_window) {
         start_line("cannot open a window");
         SDL_Quit();
         return 0;
     }
     SDL_SetWindowMinimumSize(sdl_window, SCREEN_W, SCREEN_H);
-    if (sdl_options.fullscreen) SDL_SetWindowFullscreen(sdl_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     std::memset(keys_taken, 0, sizeof keys_taken);
     sdl_renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!sdl_renderer) sdl_renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_SOFTWARE);

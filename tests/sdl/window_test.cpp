@@ -316,6 +316,32 @@ TEST_F(SdlWindow, CloseWindowShutsDownToo) {
     EXPECT_EQ(sdl_renderer, nullptr);
 }
 
+// --scale and --fullscreen: the window opens at the zoom asked for, or full screen.
+TEST(SdlStart, ScaleAndFullScreenFromTheCommandLine) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    char name[] = "mazewalk", scale[] = "--scale", three[] = "3", full[] = "--fullscreen";
+    char *argv[] = {name, scale, three, nullptr};
+    int first = 0;
+    ASSERT_EQ(sdl_take_options(3, argv, &first), -1);
+    ASSERT_EQ(sdl_open(), 1) << SDL_GetError();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdl_window, &w, &h);
+    EXPECT_EQ(w, 3 * SCREEN_W);
+    EXPECT_EQ(h, 3 * SCREEN_H);
+    EXPECT_EQ(SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_THROW(close_window(), SdlShutDown);
+
+    char *argv_full[] = {name, full, nullptr};
+    ASSERT_EQ(sdl_take_options(2, argv_full, &first), -1);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy"); // the shut-down's SDL_Quit cleared the hints
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    ASSERT_EQ(sdl_open(), 1) << SDL_GetError();
+    EXPECT_NE(SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_THROW(close_window(), SdlShutDown);
+    sdl_options = SdlOptions{};
+}
+
 void expect_refused_start() {
     ::testing::internal::CaptureStderr();
     int opened = sdl_open();
