@@ -23,7 +23,11 @@ run() {
     local folder=$work/$1
     shift
     mkdir -p "$folder"
-    (cd "$folder" && exec "$exe" "$@") 2>"$work/stderr" &
+    if [ "${1:-}" = prlimit ]; then
+        (cd "$folder" && exec "$@") 2>"$work/stderr" &
+    else
+        (cd "$folder" && exec "$exe" "$@") 2>"$work/stderr" &
+    fi
     local pid=$!
     for _ in $(seq 30); do
         kill -0 "$pid" 2>/dev/null || break
@@ -59,6 +63,15 @@ grep -qx '#@ picture image.mur' "$work/empty/walk.rec" || fail "no picture note:
 printf 'broken' >"$work/plain/image.mur"
 run plain
 expect "current folder first" 1 "mazewalk: image.mur: "
+
+# A recording whose writing fails mid-walk (the file-size limit, in bytes, just above its
+# notes): the walk goes on, the file ends with its last whole line, the status is 1.
+if command -v prlimit >/dev/null; then
+    run empty prlimit --fsize=195 "$exe" --record limited.rec
+    expect "recording cut by a write error" 1 "mazewalk: cannot write the recording limited.rec: "
+    [ "$(tail -c 1 "$work/empty/limited.rec" | od -An -c | tr -d ' ')" = '\n' ] ||
+        fail "the cut recording does not end with a whole line: $(tail -c 20 "$work/empty/limited.rec")"
+fi
 
 # A name the note cannot carry as it stands is escaped, so it adds no line of its own.
 run plain --record inject.rec -- $'image.mur\nclose'
