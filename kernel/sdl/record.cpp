@@ -33,7 +33,8 @@ static uint32_t script_buttons; // the wParam button flags the runner's parser h
 static uint32_t last_flush;     // milliseconds, SDL_GetTicks
 
 static void stop(const char *why) {
-    std::fprintf(stderr, "mazewalk: cannot write the recording %s: %s\n", record_path.c_str(), why);
+    std::fprintf(stderr, "mazewalk: cannot write the recording %s: %s\n",
+                 printable(record_path).c_str(), why);
     if (record_fd >= 0) close(record_fd);
     record_fd = -1;
     pending.clear();
@@ -50,9 +51,9 @@ static void flush_pending() {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             const int error = n < 0 ? errno : ENOSPC;
-            if (ftruncate(record_fd, committed) != 0) {
-                // Nothing more can be done about the file; say what stopped the recording.
-            }
+            // Back to the last whole line. Should even that fail, the message below is all that
+            // can be done: the reason given stays the write's.
+            [[maybe_unused]] const int cut = ftruncate(record_fd, committed);
             stop(std::strerror(error));
             return;
         }
