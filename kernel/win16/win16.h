@@ -425,4 +425,5 @@ int WINAPI WinMain16(win16::HINSTANCE instance, win16::HINSTANCE previous,
 // headers: these prototypes are the same on both sides).
 int platform_outer_size(unsigned long style, unsigned long ex_style, int width, int height, int *w,
                         int *h);
+void platform_find_compositor();
 void platform_wait_for_compositor();

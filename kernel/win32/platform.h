@@ -17,9 +17,10 @@
 // KERNEL: GetTickCount
 // WINMM:  waveOutOpen, waveOutWrite, waveOutPrepareHeader, waveOutReset, waveOutClose,
 //         waveOutGetID, waveOutSetVolume, mmioOpenA, mmioSeek, mmioRead, mmioWrite, mmioClose
-// 32-bit only, in platform.cpp and wing.cpp alone: AdjustWindowRectEx, LoadLibraryA,
-//         GetProcAddress (DwmFlush, DwmIsCompositionEnabled), CreateCompatibleDC,
-//         CreateDIBSection, SetDIBColorTable, BitBlt, StretchBlt, SetStretchBltMode, GdiFlush
+// 32-bit only, in platform.cpp and wing.cpp alone: AdjustWindowRectEx, LoadLibraryExA,
+//         GetSystemDirectoryA, GetLastError, lstrlenA, lstrcatA, GetProcAddress (DwmFlush,
+//         DwmIsCompositionEnabled), CreateCompatibleDC, CreateDIBSection, SetDIBColorTable, BitBlt,
+//         StretchBlt, SetStretchBltMode, GdiFlush
 // tests/win32/platform_calls.py checks this list against the backend's files.
 #pragma once
 
@@ -74,9 +75,11 @@ template <typename F> auto call_into_system(F call) {
 // and `ex_style` without a menu. Fills *w and *h; returns 0 when the system cannot say.
 int platform_outer_size(DWORD style, DWORD ex_style, int width, int height, int *w, int *h);
 
-// Waits for the desktop compositor's next frame where one runs; returns at once elsewhere
-// (no compositor, or a system without one). Looked up at run time, so the program starts on
-// systems that lack it.
+// Looks the desktop compositor's calls up in the system folder's library, once, at start-up;
+// a system without it (or the unpaced bench build) leaves them unfound, so the program starts
+// on systems that lack it.
+void platform_find_compositor();
+// Waits for the compositor's next frame where one runs; returns at once elsewhere.
 void platform_wait_for_compositor();
 
 #endif

@@ -38,16 +38,24 @@ if(MAZEWALK_BACKEND STREQUAL "win32" AND MAZEWALK_SCREEN_W EQUAL 320 AND
 endif()
 
 # What another program does to the window: closes sent from its process on the title screen and
-# mid-walk. mazewalk_from_outside(PREFIX CLASS TITLE DEPTH PICTURE [FIXTURES...]) adds
-# PREFIX_from_outside_sent for this build's mazewalk.exe; PICTURE is the default picture ("-"
-# for a build that reads none).
+# mid-walk, and a dwmapi.dll put beside the program. mazewalk_from_outside(PREFIX CLASS TITLE
+# DEPTH PICTURE [FIXTURES...]) adds PREFIX_from_outside_sent and _planted for this build's
+# mazewalk.exe; PICTURE is the default picture ("-" for a build that reads none).
 set(MAZEWALK_FROM_OUTSIDE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/from_outside.sh)
+set(MAZEWALK_PLANTED_SOURCE ${CMAKE_CURRENT_LIST_DIR}/planted_dwmapi.cpp)
 function(mazewalk_from_outside prefix class title depth picture)
-    foreach(case sent)
+    if(NOT TARGET planted_dwmapi)
+        add_library(planted_dwmapi SHARED ${MAZEWALK_PLANTED_SOURCE})
+        # The calls under their plain names, as the system's library exports them.
+        set_target_properties(planted_dwmapi PROPERTIES PREFIX "" OUTPUT_NAME planted_dwmapi)
+        target_link_options(planted_dwmapi PRIVATE -Wl,--kill-at -static)
+    endif()
+    foreach(case sent planted)
         mazewalk_wine_test(${prefix}_from_outside_${case}
             bash ${MAZEWALK_FROM_OUTSIDE_SCRIPT} ${case} $<TARGET_FILE:mazewalk>
                  ${MAZEWALK_WINE_TEMPLATE} ${picture} ${class} ${title} ${depth}
-                 ${MAZEWALK_SCREEN_W} ${MAZEWALK_SCREEN_H} ${MAZEWALK_PALETTIZED_ZOOM})
+                 ${MAZEWALK_SCREEN_W} ${MAZEWALK_SCREEN_H} ${MAZEWALK_PALETTIZED_ZOOM}
+                 $<TARGET_FILE:planted_dwmapi>)
         set_tests_properties(${prefix}_from_outside_${case} PROPERTIES
                              FIXTURES_REQUIRED "wine;${ARGN}")
     endforeach()

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # from_outside.sh -- what another program does to a Windows build under Wine: closes sent to its
-# window from another process.
+# window from another process, and a library of the compositor's name put beside it.
 #
-# Usage: from_outside.sh CASE MAZEWALK TEMPLATE PICTURE CLASS TITLE DEPTH W H ZOOM
+# Usage: from_outside.sh CASE MAZEWALK TEMPLATE PICTURE CLASS TITLE DEPTH W H ZOOM [PLANTED]
 #   CASE      sent: WM_CLOSE and WM_SYSCOMMAND/SC_CLOSE sent (not posted) by the probe, on the
 #             title screen and mid-walk; each ends the program with exit status 0 and leaves
 #             no process of it
+#             planted: PLANTED (a dwmapi.dll that leaves a file beside itself when loaded) in
+#             the program's folder; the program paints, closes with status 0 and never loads it
 #   PICTURE   the default picture, put in the program's folder ("-" for none)
 #   CLASS, TITLE  the window's; DEPTH the display's bits (8 or 24); W, H, ZOOM its screen
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/../support/wine/harness.sh"
 
 case_name=$1 exe=$(realpath "$2") template=$3 picture=$4 class=$5 title=$6 depth=$7
-W=$8 H=$9 zoom=${10}
+W=$8 H=$9 zoom=${10} planted=${11:-}
 harness_name="from_outside $case_name"
 [ -f "$exe" ] || harness_fail "no program at $exe"
 
@@ -68,6 +70,17 @@ sent)
             ended "$how sent on the $moment screen"
         done
     done
+    ;;
+planted)
+    [ -f "$planted" ] || harness_fail "no planted library at $planted"
+    cp "$planted" "$work/run/dwmapi.dll"
+    start
+    walk
+    harness_probe close "$class" "$title" >/dev/null || harness_fail "could not close"
+    ended "closing with a dwmapi.dll in the program's folder"
+    [ -e "$work/run/planted-dwmapi-loaded" ] &&
+        harness_fail "the program loaded the dwmapi.dll of its own folder"
+    harness_say "the dwmapi.dll of the program's folder was never loaded"
     ;;
 *) harness_fail "unknown case $case_name" ;;
 esac

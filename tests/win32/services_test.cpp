@@ -120,3 +120,15 @@ TEST(Sound, ProbePlayAndShutDownOverTheWaveDevice) {
     EXPECT_NE(sound_state, 0);
     if (has_device) EXPECT_EQ(sound_state, 1);
 }
+
+// The compositor's library is the system folder's, loaded at start-up: never a file of that
+// name in the program's folder or the working folder (tests/win32/from_outside.sh plants one).
+TEST(Compositor, LibraryComesFromTheSystemFolder) {
+    platform_find_compositor();
+    HMODULE dwm = GetModuleHandleA("dwmapi.dll");
+    ASSERT_NE(dwm, nullptr);
+    char loaded[MAX_PATH], system[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameA(dwm, loaded, MAX_PATH), 0u);
+    ASSERT_GT(GetSystemDirectoryA(system, MAX_PATH), 0u);
+    EXPECT_EQ(lstrcmpiA(loaded, (std::string(system) + "\\dwmapi.dll").c_str()), 0) << loaded;
+}
