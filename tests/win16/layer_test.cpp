@@ -29,6 +29,32 @@ TEST(WinGOrdinals, TheSixOperationsAndNothingElse) {
         EXPECT_EQ(wing_entry(ordinal), nullptr) << ordinal;
 }
 
+// The start-up binds the six ordinals as a loader would, and refuses a table that lacks any one
+// of them, naming it, rather than calling a null entry later.
+TEST(WinGOrdinals, AMissingOrdinalIsNamedAtStartUp) {
+    const uint16_t six[] = {1001, 1002, 1003, 1006, 1009, 1010};
+    WingExport table[6];
+    for (int i = 0; i < 6; i++) table[i] = {six[i], wing_entry(six[i])};
+    EXPECT_EQ(bind_wing_ordinals(table, 6), 0);
+    for (int gone = 0; gone < 6; gone++) {
+        WingExport partial[6];
+        int n = 0;
+        for (int i = 0; i < 6; i++)
+            if (i != gone) partial[n++] = table[i];
+        EXPECT_EQ(bind_wing_ordinals(partial, n), six[gone]);
+        // An entry that is there but null is as good as missing.
+        WingExport holed[6];
+        for (int i = 0; i < 6; i++) holed[i] = i == gone ? WingExport{six[i], nullptr} : table[i];
+        EXPECT_EQ(bind_wing_ordinals(holed, 6), six[gone]);
+    }
+    EXPECT_STREQ(wing_ordinal_name(1006), "WinGSetDIBColorTable");
+    EXPECT_STREQ(wing_ordinal_name(1004), "");
+    // A refused table binds nothing: the calls still reach the entries bound before.
+    EXPECT_EQ(bind_wing_ordinals(table, 6), 0);
+    open_pages(-1);
+    EXPECT_NE(wing_dc, HDC());
+}
+
 // Through the ordinal calls: page bitmaps in both row orders, the kernel's row 0 where the
 // bitmap keeps its top row (first in memory top-down, last bottom-up).
 TEST(WinGOrdinals, PagesOfBothRowOrdersKeepTheBitmapsRows) {
