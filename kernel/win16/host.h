@@ -30,14 +30,29 @@
 #undef mmioOpen
 #undef GetFreeSpace
 
-// The 16-bit handle of a host handle (given out on first sight; 0 for null), the host handle
-// of a 16-bit one (null for 0 or one never given out), and the end of a handle whose host
-// object is gone.
+// The 16-bit handle of a host handle (given out on first sight; 0 for null, and 0 when all
+// 65535 handles are in use), the host handle of a 16-bit one (null for 0 or one not given out),
+// and the end of a handle whose host object is gone or given back (ReleaseDC, EndPaint, the
+// delete and close calls, a window's end), after which its number can be given out again.
 win16::Handle16 handle16(const void *host);
 void *host_of(win16::Handle16 h);
 void forget_handle(win16::Handle16 h);
+// 1 when `host` has a 16-bit handle now.
+int handle16_known(const void *host);
+// The handles given out and not given back.
+uint32_t handles_in_use();
 template <typename T> T host(win16::Handle16 h) {
     return static_cast<T>(host_of(h));
+}
+// The 16-bit handle of a host object a call has just made. With the table full the object is
+// released again (`release`) and the call fails with a null handle, as the 16-bit platform's
+// calls do when its heaps are full: nothing is left behind and nothing runs on a null handle
+// that the call claimed to have made.
+template <typename T, typename R> win16::Handle16 new_handle16(T object, R release) {
+    if (!object) return {};
+    const win16::Handle16 h = handle16(object);
+    if (!h) release(object);
+    return h;
 }
 
 // Brackets a host call that can run the program's window procedure: a Throw made inside it is

@@ -18,8 +18,12 @@ MMRESULT waveOutOpen(HWAVEOUT *device, UINT id, const WAVEFORMATEX *format, DWOR
     ::HWAVEOUT h = nullptr;
     const ::UINT host_id = id == 0xFFFF ? WAVE_MAPPER : ::UINT(id);
     const ::MMRESULT r = ::waveOutOpen(&h, host_id, &f, callback, instance, flags);
-    *device = r == MMSYSERR_NOERROR ? handle16(h) : Handle16();
-    return MMRESULT(r);
+    if (r != MMSYSERR_NOERROR) {
+        *device = Handle16();
+        return MMRESULT(r);
+    }
+    *device = new_handle16(h, ::waveOutClose);
+    return *device ? MMRESULT(r) : MMRESULT(MMSYSERR_NOMEM);
 }
 
 MMRESULT waveOutClose(HWAVEOUT device) {
@@ -56,7 +60,8 @@ MMRESULT waveOutSetVolume(HWAVEOUT id, DWORD volume) {
 }
 
 HMMIO mmioOpen(LPSTR name, void *info, DWORD flags) {
-    return handle16(::mmioOpenA(name, static_cast<::LPMMIOINFO>(info), flags));
+    return new_handle16(::mmioOpenA(name, static_cast<::LPMMIOINFO>(info), flags),
+                        [](::HMMIO f) { ::mmioClose(f, 0); });
 }
 
 MMRESULT mmioClose(HMMIO file, UINT flags) {

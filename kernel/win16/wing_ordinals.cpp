@@ -99,7 +99,7 @@ win16::BOOL WinGRecommendDIBFormat(WinGBitmapInfo *info) {
 
 win16::HDC WinGCreateDC() {
     const auto call = bound<decltype(&wing_export_1001)>(1001);
-    return handle16(call());
+    return new_handle16(call(), ::DeleteDC);
 }
 
 win16::HBITMAP WinGCreateBitmap(win16::HDC wing_dc, const WinGBitmapInfo *info, void **bits) {

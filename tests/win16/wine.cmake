@@ -8,7 +8,8 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 set(here ${CMAKE_CURRENT_LIST_DIR})
 add_executable(win16_wine_test
     ${here}/records_test.cpp ${here}/segments_test.cpp ${here}/walls_test.cpp
-    ${here}/catch_test.cpp ${here}/layer_test.cpp ${here}/open_pages_wine.cpp)
+    ${here}/catch_test.cpp ${here}/layer_test.cpp ${here}/open_pages_wine.cpp
+    ${here}/handles_test.cpp)
 target_link_libraries(win16_wine_test PRIVATE mazewalk_demo mazewalk_image mazewalk_layer gtest
                                               gtest_main)
 # The backend's start-up refuses a display without a palette: the tests run at 8 bits.
