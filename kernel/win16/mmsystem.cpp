@@ -37,6 +37,11 @@ MMRESULT waveOutPrepareHeader(HWAVEOUT device, WAVEHDR *header, UINT) {
         host<::HWAVEOUT>(device), reinterpret_cast<::WAVEHDR *>(header), sizeof(::WAVEHDR)));
 }
 
+MMRESULT waveOutUnprepareHeader(HWAVEOUT device, WAVEHDR *header, UINT) {
+    return MMRESULT(::waveOutUnprepareHeader(
+        host<::HWAVEOUT>(device), reinterpret_cast<::WAVEHDR *>(header), sizeof(::WAVEHDR)));
+}
+
 MMRESULT waveOutWrite(HWAVEOUT device, WAVEHDR *header, UINT) {
     return MMRESULT(::waveOutWrite(host<::HWAVEOUT>(device), reinterpret_cast<::WAVEHDR *>(header),
                                    sizeof(::WAVEHDR)));

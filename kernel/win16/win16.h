@@ -20,8 +20,9 @@
 //           Ellipse, MoveTo, LineTo, Polygon, BitBlt, StretchBlt
 // KERNEL:   GetModuleHandle, GetFreeSpace, Catch, Throw, GlobalAlloc, GlobalLock, GlobalUnlock,
 //           GlobalHandle, GlobalFree
-// MMSYSTEM: waveOutOpen, waveOutClose, waveOutPrepareHeader, waveOutWrite, waveOutReset,
-//           waveOutSetVolume, waveOutGetID, mmioOpen, mmioClose, mmioRead, mmioWrite, mmioSeek
+// MMSYSTEM: waveOutOpen, waveOutClose, waveOutPrepareHeader, waveOutUnprepareHeader,
+//           waveOutWrite, waveOutReset, waveOutSetVolume, waveOutGetID, mmioOpen, mmioClose,
+//           mmioRead, mmioWrite, mmioSeek
 // WING:     the six operations of kernel/win32/wing.h, reached by ordinal (wing_ordinals.cpp)
 //
 // The shared sources use the names with the A suffix and CreateWindowEx; they are the same
@@ -387,6 +388,7 @@ MMRESULT waveOutOpen(HWAVEOUT *device, UINT id, const WAVEFORMATEX *format, DWOR
                      DWORD instance, DWORD flags);
 MMRESULT waveOutClose(HWAVEOUT device);
 MMRESULT waveOutPrepareHeader(HWAVEOUT device, WAVEHDR *header, UINT size);
+MMRESULT waveOutUnprepareHeader(HWAVEOUT device, WAVEHDR *header, UINT size);
 MMRESULT waveOutWrite(HWAVEOUT device, WAVEHDR *header, UINT size);
 MMRESULT waveOutReset(HWAVEOUT device);
 MMRESULT waveOutGetID(HWAVEOUT device, UINT *id);

@@ -15,8 +15,9 @@
 //         SelectPalette, RealizePalette, AnimatePalette, UnrealizeObject, GetPaletteEntries,
 //         GetSystemPaletteEntries, GetSystemPaletteUse, SetSystemPaletteUse
 // KERNEL: GetTickCount
-// WINMM:  waveOutOpen, waveOutWrite, waveOutPrepareHeader, waveOutReset, waveOutClose,
-//         waveOutGetID, waveOutSetVolume, mmioOpenA, mmioSeek, mmioRead, mmioWrite, mmioClose
+// WINMM:  waveOutOpen, waveOutWrite, waveOutPrepareHeader, waveOutUnprepareHeader,
+//         waveOutReset, waveOutClose, waveOutGetID, waveOutSetVolume, mmioOpenA, mmioSeek,
+//         mmioRead, mmioWrite, mmioClose
 // 32-bit only, in platform.cpp and wing.cpp alone: AdjustWindowRectEx, LoadLibraryExA,
 //         GetSystemDirectoryA, GetLastError, lstrlenA, lstrcatA, GetProcAddress (DwmFlush,
 //         DwmIsCompositionEnabled), CreateCompatibleDC, CreateDIBSection, SetDIBColorTable, BitBlt,

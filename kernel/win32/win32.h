@@ -117,6 +117,14 @@ void copy_command_line(char *copy, const char *text);
 int32_t split_command_line(char **vector, char *text);
 
 // ---------------------------------------------------------------------------------------------
+// Sound (sound.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// The header of the buffer layer_sound_prepare made ready on the open device, or null when
+// none is prepared (none yet, or the device was reset or closed since).
+const WAVEHDR *layer_sound_prepared_header();
+
+// ---------------------------------------------------------------------------------------------
 // Shut-down (shut_down.cpp; window_destroyed and release_window in lifetime.cpp)
 // ---------------------------------------------------------------------------------------------
 
