@@ -1,7 +1,7 @@
 // memory.cpp -- the layer's memory calls in the 16-bit build: blocks of the global heap, and
 // its free space
 #include "kernel/layer.h"
-#include "kernel/win32/platform.h"
+#include "platform/windows_api.h"
 
 void *layer_mem_alloc(uint32_t size) {
     const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);

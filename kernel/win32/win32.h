@@ -8,12 +8,12 @@
 #include <cstdint>
 
 #include "kernel/kernel.h"
-#include "kernel/win32/platform.h"
-#include "kernel/win32/wing.h"
+#include "platform/windows_api.h"
+#include "platform/wing/wing.h"
 
 // ---------------------------------------------------------------------------------------------
 // Window and start-up (window_class.cpp, window_place.cpp; window.cpp: the names, the display
-// test and the procedure, which a build without the drawing-surface layer has its own of)
+// test and the procedure, which a build without the WinG-style surfaces has its own of)
 // ---------------------------------------------------------------------------------------------
 
 extern HWND window;          // the one window; null before display_init and after it ends

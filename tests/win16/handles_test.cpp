@@ -1,11 +1,12 @@
-// handles_test.cpp -- the 16-bit layer's handle table, seen from the layer's side: handles are
-// given back where the 16-bit platform takes them back, and a full table is a clean failure
+// handles_test.cpp -- the stand-in Windows 3.1's handle table, seen from the stand-in's side:
+// handles are given back where the 16-bit platform takes them back, and a full table is a clean
+// failure
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
-#include "kernel/win16/host.h"
+#include "platform/win31/host.h"
 
 namespace {
 

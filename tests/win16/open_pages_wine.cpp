@@ -3,7 +3,7 @@
 // shut-down and its Throw
 #include "kernel/page_memory.h"
 #include "kernel/win16/exit_context.h"
-#include "kernel/win16/wing_ordinals.h"
+#include "platform/win31/wing_ordinals.h"
 #include "kernel/win32/win32.h"
 #include "open_pages.h"
 

@@ -22,8 +22,8 @@ trap 'rm -rf "$work"' EXIT
 python3 -m zipfile -e "$zip" "$work/dist" || harness_fail "could not unzip $zip"
 
 # name W H zoom pages of every Windows configuration.
-mapfile -t configurations < <(awk '/^mazewalk_configuration\(/ && $9 ~ /^mingw-i686\)/ {
-    sub(/^mazewalk_configuration\(/, ""); print $1, $3, $4, $5, $8 }' \
+mapfile -t configurations < <(awk '/^mazewalk_configuration\(/ && $10 ~ /^mingw-i686\)/ {
+    sub(/^mazewalk_configuration\(/, ""); print $1, $4, $5, $6, $9 }' \
     "$source/config/configurations.cmake")
 [ ${#configurations[@]} -gt 0 ] || harness_fail "no Windows configuration in the list"
 

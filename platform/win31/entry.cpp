@@ -1,7 +1,7 @@
 // entry.cpp -- the host's entry point: it hands the program its start-up arguments in their
 // 16-bit form
-#include "kernel/win16/host.h"
-#include "kernel/win16/wing_ordinals.h"
+#include "platform/win31/host.h"
+#include "platform/win31/wing_ordinals.h"
 
 extern "C" int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show) {
     // A missing import is never called: the program does not start (a failure, status 1).

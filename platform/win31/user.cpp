@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "kernel/win16/host.h"
+#include "platform/win31/host.h"
 
 namespace {
 

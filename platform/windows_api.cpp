@@ -1,5 +1,5 @@
-// platform.cpp -- the 32-bit-only calls of platform.h
-#include "kernel/win32/platform.h"
+// windows_api.cpp -- the 32-bit-only calls of windows_api.h
+#include "platform/windows_api.h"
 
 int platform_outer_size(DWORD style, DWORD ex_style, int width, int height, int *w, int *h) {
     RECT r = {0, 0, width, height};

@@ -1,9 +1,9 @@
-// host.h -- what the layer's own files share: the 16-bit names, then the host's headers, the
-// handle table and the bracket around host calls that may call the program back
+// host.h -- what the stand-in Windows 3.1's own files share: the 16-bit names, then the host's
+// headers, the handle table and the bracket around host calls that may call the program back
 #pragma once
 
-#define MAZEWALK_WIN16_LAYER 1
-#include "kernel/win16/win16.h"
+#define MAZEWALK_WIN31_STAND_IN 1
+#include "platform/win31/win16.h"
 
 // The host's headers give these their own (equal) definitions.
 #undef WINAPI
@@ -14,7 +14,7 @@
 #endif
 #include <windows.h>
 #include <mmsystem.h>
-// The layer defines the 16-bit calls under their own names; it calls the host by A names.
+// The stand-in defines the 16-bit calls under their own names; it calls the host by A names.
 #undef RegisterClass
 #undef CreateWindowEx
 #undef DefWindowProc

@@ -3,8 +3,8 @@
 //
 // The entries are bound once, at start-up (bind_ordinal_imports); each call translates the
 // 16-bit handles to the host's and back around the stand-in's entry.
-#include "kernel/win16/host.h"
-#include "kernel/win16/wing_library.h"
+#include "platform/win31/host.h"
+#include "platform/win31/wing_library.h"
 #undef WinGBitmapInfo
 #undef WinGCreateDC
 #undef WinGRecommendDIBFormat
@@ -13,7 +13,7 @@
 #undef WinGStretchBlt
 #undef WinGBitBlt
 
-#include "kernel/win16/wing_ordinals.h"
+#include "platform/win31/wing_ordinals.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-// handles.cpp -- the 16-bit handles the layer gives out for host handles
+// handles.cpp -- the 16-bit handles the stand-in Windows 3.1 gives out for host handles
 #include <unordered_map>
 
-#include "kernel/win16/host.h"
+#include "platform/win31/host.h"
 
 namespace {
 // Handle h stands for host_handles[h]; 0 is none.

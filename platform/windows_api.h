@@ -1,10 +1,12 @@
-// platform.h -- the platform calls of the Windows backend, and nothing else of the platform
+// windows_api.h -- the platform names a Windows backend is written against, and nothing else
+// of the platform
 //
-// Every file of kernel/win32/ includes this in place of the system headers. The calls it makes
-// are the ones listed below; a 16-bit build supplies the same names (with the same meanings)
-// from its own header, so the backend's files compile unchanged over it. Calls that only a
-// 32-bit host has are wrapped here (platform_*) and the DIB sections are used only by the
-// drawing-surface layer (wing.cpp).
+// Every file of the Windows backends (kernel/win32/, and over it kernel/win16/ and kernel/gdi/)
+// includes this in place of the system headers. In a 32-bit build the names are the host's
+// <windows.h>; in a 16-bit build's program code the stand-in Windows 3.1 (platform/win31/)
+// supplies the same names with the 16-bit platform's types, so the backend's files compile
+// unchanged over it. Calls that only a 32-bit host has are wrapped here (platform_*, made in
+// windows_api.cpp); the DIB sections are used only by the WinG-style surfaces (platform/wing/).
 //
 // USER:   RegisterClassA, CreateWindowExA, DestroyWindow, ShowWindow, UpdateWindow,
 //         SetWindowPos, GetClientRect, GetWindowLongA, DefWindowProcA, PeekMessageA,
@@ -18,7 +20,9 @@
 // WINMM:  waveOutOpen, waveOutWrite, waveOutPrepareHeader, waveOutUnprepareHeader,
 //         waveOutReset, waveOutClose, waveOutGetID, waveOutSetVolume, mmioOpenA, mmioSeek,
 //         mmioRead, mmioWrite, mmioClose
-// 32-bit only, in platform.cpp and wing.cpp alone: AdjustWindowRectEx, LoadLibraryExA,
+// WING:   WinGRecommendDIBFormat, WinGCreateDC, WinGCreateBitmap, WinGSetDIBColorTable,
+//         WinGBitBlt, WinGStretchBlt (platform/wing/wing.h)
+// 32-bit only, made in platform/ and never by a backend: AdjustWindowRectEx, LoadLibraryExA,
 //         GetSystemDirectoryA, GetLastError, lstrlenA, lstrcatA, GetProcAddress (DwmFlush,
 //         DwmIsCompositionEnabled), CreateCompatibleDC, CreateDIBSection, SetDIBColorTable, BitBlt,
 //         StretchBlt, SetStretchBltMode, GdiFlush
@@ -27,11 +31,12 @@
 
 #if MAZEWALK_WIN16_PROGRAM
 // The 16-bit build's program code: the same names, with the 16-bit platform's types.
-#include "kernel/win16/win16.h"
+#include "platform/win31/win16.h"
 #else
 
 #ifndef _WIN32
-#error "kernel/win32 is the 32-bit Windows backend; a 16-bit build supplies its own platform header"
+#error                                                                                             \
+    "the host's Windows names need a 32-bit Windows target; a 16-bit build's program takes the stand-in's"
 #endif
 
 #define WIN32_LEAN_AND_MEAN

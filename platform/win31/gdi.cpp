@@ -7,7 +7,7 @@
 #include <climits>
 #include <vector>
 
-#include "kernel/win16/host.h"
+#include "platform/win31/host.h"
 
 namespace win16 {
 

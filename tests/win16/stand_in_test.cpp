@@ -1,12 +1,12 @@
-// layer_test.cpp -- the 16-bit layer itself: WinG bound by ordinal, 16-bit handles, blocks of
-// the global heap behind the kernel's memory services
+// stand_in_test.cpp -- the stand-in Windows 3.1 itself: WinG bound by ordinal, 16-bit handles,
+// blocks of the global heap behind the kernel's memory services
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <set>
 
 #include "kernel/page_memory.h"
-#include "kernel/win16/wing_ordinals.h"
+#include "platform/win31/wing_ordinals.h"
 #include "kernel/win32/win32.h"
 #include "open_pages.h"
 

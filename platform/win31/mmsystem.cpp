@@ -2,7 +2,7 @@
 //
 // The wave header passes unchanged (its fields are 32-bit on both platforms); the format record
 // is the same but for its trailing size, which a PCM format does not read.
-#include "kernel/win16/host.h"
+#include "platform/win31/host.h"
 
 namespace win16 {
 
