@@ -35,7 +35,7 @@ int layer_next_message(WindowMessage *m) {
 
 // The destruction (the system menu's Close, Alt+F4) runs inside DispatchMessageA, a close sent
 // from another program inside PeekMessageA; either call leaves for the entry point once it has
-// returned (platform/windows_api.h).
+// returned (system_calls.h).
 void layer_pass_message(const WindowMessage *) {
     TranslateMessage(&current_message);
     DispatchMessageA(&current_message);

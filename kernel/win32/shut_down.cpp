@@ -1,7 +1,7 @@
 // shut_down.cpp -- the window's destruction, close_window and the way back to the entry point
 //
 // The releases run inside WM_DESTROY, where the system delivers the destruction. The jump back
-// to WinMain is a C++ exception, thrown by call_into_system (platform/windows_api.h) once the
+// to WinMain is a C++ exception, thrown by call_into_system (system_calls.h) once the
 // outermost system call that ran the destruction has returned: no exception ever unwinds through
 // the system's frames.
 #include "kernel/layer.h"

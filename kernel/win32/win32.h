@@ -10,6 +10,9 @@
 #include "kernel/kernel.h"
 #include "platform/windows_api.h"
 #include "platform/wing/wing.h"
+#if !MAZEWALK_WIN16_PROGRAM
+#include "kernel/win32/system_calls.h"
+#endif
 
 // ---------------------------------------------------------------------------------------------
 // Window and start-up (window_class.cpp, window_place.cpp; window.cpp: the names, the display

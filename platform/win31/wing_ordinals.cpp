@@ -80,8 +80,7 @@ int bind_ordinal_imports() {
     char text[96];
     std::snprintf(text, sizeof text, "The WinG library has no ordinal %u (%s).", unsigned(missing),
                   wing_ordinal_name(missing));
-    // The host's own call: no window of the program exists yet.
-    (::MessageBoxA)(nullptr, text, "Maze Walk", MB_OK);
+    ::MessageBoxA(nullptr, text, "Maze Walk", MB_OK);
     return 0;
 }
 
