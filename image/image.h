@@ -23,8 +23,8 @@ extern int32_t picture_size; // width * height once loaded
 // sizes from the image descriptor. verbose != 0 prints progress and errors on the console.
 // Returns the pixel block or null. The file buffer and the pixel block may exceed 64 KB: the
 // decoder addresses both through HugePtr.
-uint8_t *gif_load(const char *path, uint8_t *palette, picture_extent *width,
-                  picture_extent *height, nint verbose);
+uint8_t *gif_load(const char *path, uint8_t *palette, picture_extent *width, picture_extent *height,
+                  nint verbose);
 
 // Frees what the decoder holds while it presents a message (the file buffer, the pixel block
 // not yet returned). Every entry point calls it beside picture_free(), as a window
@@ -48,6 +48,17 @@ extern picture_extent gif_image_width;
 extern picture_extent gif_image_height;
 extern int32_t gif_pass, gif_row, gif_column;
 
+// gif_load's LZW stage: decodes the codes gathered in [codes, codes_end), packed least
+// significant bit first from code_size + 1 bits wide, into gif_output up to gif_output_end in
+// stream order, leaving gif_output after the last pixel; pixels past the block's end are
+// dropped. A decode starts from cleared tables. Returns null, or the failure's message: a
+// string longer than 4096 pixels (only a prefix chain that loops makes one) or no memory.
+// The flat-address builds decode by copying strings already written (gif_codes_copying.cpp);
+// the segmented ones, whose static data shares one data segment, walk fixed-size tables
+// (gif_codes_tables.cpp).
+const char *gif_decode_codes(HugePtr codes, HugePtr codes_end, int32_t code_size,
+                             int32_t colour_mask);
+
 // ---------------------------------------------------------------------------------------------
 // Raw pictures (raw.cpp)
 // ---------------------------------------------------------------------------------------------
@@ -70,10 +81,16 @@ void picture_free();
 void picture_changed();
 // The current picture's texels column-major (column x's picture_height texels from
 // x * picture_height, top row first), made from picture_* when first asked for after they
-// changed: at most one more block of width * height bytes. Null with no picture or when
-// memory is short. Flat-address builds only (picture_columns.cpp); the segmented builds read
-// the picture row-major (picture_rows.cpp).
+// changed: at most one more block of width * height bytes. Null with no picture, with a
+// picture of more than COLUMNS_LIMIT pixels, or when memory is short; the walls then read the
+// picture row-major where it lies. Flat-address builds only (picture_columns.cpp); the
+// segmented builds always read the picture row-major (picture_rows.cpp).
 const uint8_t *picture_columns();
+// The largest picture given a column-major copy: 16 MB (4096 x 4096). A frame's walls read at
+// most one texel per screen pixel, so beyond this the copy, one pass over the picture and as
+// much memory again, costs more than it saves the walk; and a short file's huge picture,
+// whose untouched pages are never committed, would have the copy commit all of them.
+constexpr int32_t COLUMNS_LIMIT = 1 << 24;
 
 // Installs the palette and plots the picture onto the draw page from the top-left corner:
 // halved when it is both wider than SCREEN_W and taller than SCREEN_H, else 1:1 and cropped.
