@@ -15,6 +15,9 @@
 uint8_t web_display[256 * 3];
 int32_t web_scripted = 0;
 int32_t web_gif = 0;
+const char *web_gif_path = nullptr;
+static int32_t gif_frames = 0;
+constexpr int32_t GIF_FRAMES_MAX = 36000; // ten minutes at 60 frames a second
 
 static uint8_t page_memory[2][PAGE_BYTES];
 static uint8_t frame[PAGE_BYTES];    // the show page in screen order, top row first
@@ -126,10 +129,18 @@ static void paint() {
         to[3] = 255;
     }
     web_put_image(rgba, frame, web_display);
-    // A GIF that cannot take the frame is given up; the walk goes on.
-    if (web_gif && !walk_gif_frame(frame, web_display)) {
-        std::fprintf(stderr, "mazewalk: %s\n", walk_gif_error.c_str());
-        web_gif = 0;
+    // A GIF that cannot take the frame is given up, and so is the GIF of a walk longer than
+    // ten minutes, which would hold hundreds of megabytes in the page's memory; the walk goes
+    // on.
+    if (web_gif) {
+        const bool too_long = ++gif_frames > GIF_FRAMES_MAX;
+        if (too_long || !walk_gif_frame(frame, web_display)) {
+            std::fprintf(stderr, "mazewalk: %s\n",
+                         too_long ? "the walk is too long for a GIF" : walk_gif_error.c_str());
+            walk_gif_close();
+            std::remove(web_gif_path);
+            web_gif = 0;
+        }
     }
     const uint64_t h = frame_digest();
     web_frame_painted(drain_presentation, uint32_t(h >> 32), uint32_t(h));

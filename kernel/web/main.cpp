@@ -26,9 +26,10 @@ int main(int argc, char **argv) {
             if (!web_script_load(value)) return 2;
             web_scripted = 1;
         } else if (std::strcmp(option, "--gif") == 0) {
-            if (walk_gif_open(value))
+            if (walk_gif_open(value)) {
                 web_gif = 1;
-            else if (walk_gif_available)
+                web_gif_path = value;
+            } else if (walk_gif_available)
                 std::fprintf(stderr, "mazewalk: %s\n", walk_gif_error.c_str());
         } else if (std::strcmp(option, "--note") == 0) {
             note = value;

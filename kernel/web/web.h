@@ -39,8 +39,9 @@ void web_record_message(int32_t presentation, const WindowMessage *m);
 const char *web_recording(int32_t next_presentation);
 
 // 1 while the walk's frames go into a GIF (the runner's writer, walk_gif.h) as they are
-// painted; the file is complete when the walk ends.
+// painted into the file web_gif_path; the file is complete when the walk ends.
 extern int32_t web_gif;
+extern const char *web_gif_path;
 
 // Takes the next message the page's handlers queued before this drain began; 0 when none.
 int web_queued_message(WindowMessage *m);
