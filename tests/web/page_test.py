@@ -334,6 +334,7 @@ class PageTest(unittest.TestCase):
                 innerWidth, innerHeight]; })()"""
 
     def test_full_screen_keeps_a_whole_zoom(self):
+        folder = self.downloads()
         self.open()
         # F11 and the button go into full screen, F11 out of it (the button is not on the
         # full screen; the browser's own ways leave it too); the zoom stays whole, the largest
@@ -367,8 +368,15 @@ class PageTest(unittest.TestCase):
                         self.assertEqual(stage, [0, 0, w, h])
                         self.assertEqual([screen[0] * 2 + screen[2], screen[1] * 2 + screen[3]],
                                          [w, h])
-        # The walk went on meanwhile, and F11 never reached it.
+        # Escape in full screen is the browser's, to leave it: the walk goes on.
+        self.key("F11", "F11", 122)
+        self.browser.wait_for(self.FULL)
+        self.key("Escape", "Escape", 27)
+        self.settled()
+        # The walk went on meanwhile, and neither key reached it: its recording has none.
         self.assertTrue(self.browser.evaluate("window.mazewalk.running"))
+        self.click_button("recording")
+        self.assertNotIn("key", self.downloaded(folder, "mazewalk-walk.script").decode())
         self.assertEqual(self.browser.console_errors(), [])
 
     def test_escape_ends_the_walk_and_the_screenshot(self):
