@@ -357,7 +357,7 @@ class PageTest(unittest.TestCase):
                     zx, zy, w, h = self.browser.evaluate(self.ZOOM)
                     self.assertEqual(zx, zy)
                     self.assertEqual(zx, int(zx))
-                    room = h if full else h - 120
+                    room = h if full else h - 200  # the room the text lines keep
                     self.assertEqual(zx, max(1, min(w // self.width, room // self.height)))
                     if full:
                         # The walk in the middle of a black screen.
