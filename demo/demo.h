@@ -87,6 +87,15 @@ extern const nint demo_ink;
 // The whole run, called by the presentation layer's entry point. Returns 0. The textured build
 // loads a picture first; the flat-wall build reads no file and ignores its arguments.
 int demo_main(int argc, char **argv);
+// The textured build's picture, for the exit status of the desktop programs: the name
+// demo_main chose (a word too long for it leaves it empty) and how its loading went. A window
+// closed during the load leaves PICTURE_LOADING.
+constexpr nint PICTURE_UNTRIED = 0;
+constexpr nint PICTURE_LOADING = 1;
+constexpr nint PICTURE_LOADED = 2;
+constexpr nint PICTURE_FAILED = 3;
+extern nint demo_picture_state;
+extern const char *const demo_picture_name;
 // Draws the title page and waits for a mouse-button change (left in the queue).
 void title_screen();
 // Title, walls, then one frame per pass until the right button is pressed. Returns 2.

@@ -10,6 +10,10 @@ const nint demo_ink = 255;
 
 int32_t wall_record[WALL_RECORD_SIZE];
 
+nint demo_picture_state = PICTURE_UNTRIED;
+static char picture_name[80];
+const char *const demo_picture_name = picture_name;
+
 // A GIF name is longer than three characters and ends in "gif" in any case ("gif" alone is
 // a raw picture).
 static bool is_gif_name(const char *name) {
@@ -20,7 +24,6 @@ static bool is_gif_name(const char *name) {
 }
 
 int demo_main(int argc, char **argv) {
-    char picture_name[80];
     uint8_t picture_palette[768];
 
     if (screen_init() == 0) return 0;
@@ -30,6 +33,7 @@ int demo_main(int argc, char **argv) {
     set_colour(255);
 
     bool named = true;
+    picture_name[0] = 0;
     if (argc == 2) {
         // The name buffer holds 79 characters; a longer word is no file we can open.
         if (std::strlen(argv[1]) < sizeof picture_name)
@@ -44,7 +48,9 @@ int demo_main(int argc, char **argv) {
         std::strcpy(picture_name, "tuerk009.gif");
     }
 
+    demo_picture_state = PICTURE_LOADING;
     if (!named || file_exists(picture_name) == 0) {
+        demo_picture_state = PICTURE_FAILED;
         console_print("can't find file");
     } else {
         if (is_gif_name(picture_name))
@@ -53,6 +59,7 @@ int demo_main(int argc, char **argv) {
         else
             picture_pixels =
                 raw_load(picture_name, picture_palette, &picture_width, &picture_height);
+        demo_picture_state = picture_pixels != nullptr ? PICTURE_LOADED : PICTURE_FAILED;
         if (picture_pixels != nullptr) {
             // A block that was allocated has width * height bytes, so the product fits.
             picture_size = int32_t(int64_t(picture_width) * picture_height);

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <climits>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "kernel/headless/headless.h"
@@ -19,6 +20,7 @@ uint32_t headless_tick = 0;
 uint8_t headless_frame[PAGE_BYTES];
 int32_t headless_frames = 0;
 void (*headless_frame_sink)(int32_t k, const uint8_t *frame) = nullptr;
+void (*headless_batch_source)(int32_t k) = nullptr;
 uint8_t headless_display[256 * 3];
 
 static uint8_t page_memory[2][PAGE_BYTES];
@@ -30,7 +32,8 @@ struct Scripted {
     uint32_t lparam;
     bool close;
 };
-static std::vector<std::vector<Scripted>> batches;
+// Only batches that hold something are kept, and each goes once its presentation has passed.
+static std::map<int32_t, std::vector<Scripted>> batches;
 static int32_t presentation_limit = INT32_MAX;
 
 static bool repaint_requested = false;
@@ -54,6 +57,7 @@ void headless_open(const HeadlessOptions &options) {
     headless_tick = 0;
     headless_presentations = 0;
     batches.clear();
+    headless_batch_source = nullptr;
     presentation_limit = INT32_MAX;
     repaint_requested = false;
     headless_end_drain();
@@ -66,8 +70,7 @@ void headless_open(const HeadlessOptions &options) {
 }
 
 static std::vector<Scripted> &batch(int32_t k) {
-    if (batches.size() <= size_t(k)) batches.resize(size_t(k) + 1);
-    return batches[size_t(k)];
+    return batches[k];
 }
 
 void headless_post(int32_t k, uint32_t number, uint32_t wparam, uint32_t lparam) {
@@ -85,6 +88,7 @@ void headless_set_presentation_limit(int32_t n) {
 }
 
 void headless_end_drain() {
+    if (drain_presentation >= 0) batches.erase(drain_presentation);
     in_drain = false;
     drain_presentation = -1;
     drain_position = 0;
@@ -107,6 +111,7 @@ int layer_next_message(WindowMessage *m) {
             drain_presentation = headless_presentations++;
             drain_position = 0;
             paint_pending = true;
+            if (headless_batch_source != nullptr) headless_batch_source(drain_presentation);
             if (drain_presentation >= presentation_limit) {
                 // The window closes before this presentation delivers anything.
                 make_message(m, MSG_DESTROY, 0, 0);
@@ -114,8 +119,9 @@ int layer_next_message(WindowMessage *m) {
             }
         }
     }
-    if (drain_presentation >= 0 && size_t(drain_presentation) < batches.size()) {
-        const std::vector<Scripted> &b = batches[size_t(drain_presentation)];
+    const auto found = drain_presentation >= 0 ? batches.find(drain_presentation) : batches.end();
+    if (found != batches.end()) {
+        const std::vector<Scripted> &b = found->second;
         if (drain_position < b.size()) {
             const Scripted &s = b[drain_position++];
             make_message(m, s.number, s.wparam, s.lparam);
