@@ -8,7 +8,7 @@
 #            button; keys: Alt+Enter there and back, Escape; sent: a close sent from outside
 #   MAZEWALK mazewalk.exe; TEMPLATE the Wine template (tests/support/wine/harness.sh)
 #   RUNNER   the headless runner (320x200); PICTURE its default picture
-#   SHOT     optional (walk): where to save a screenshot of the walk (PNG)
+#   SHOT     optional (walk): where to save the walk's first view at 1000x700 (PNG)
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/../support/wine/harness.sh"
 
@@ -141,18 +141,8 @@ walk)
     harness_say "the click landed on virtual pixel ($cx, $cy): the walk's first view matches"
 
     if [ -n "$shot_out" ]; then
-        harness_probe size MazeWalkWClass "Maze Walk" 640 400 >/dev/null
-        harness_window MazeWalkWClass "Maze Walk"
-        zoom=2 ox=0 oy=0
-        # Turn left to face a corridor and walk a little way into it.
-        point $((W / 2 - 120)) $((H / 2))
-        sleep 1.5
-        point $((W / 2)) $((H * 3 / 10))
-        sleep 0.4
-        point $((W / 2)) $((H / 2))
-        sleep 0.2
-        harness_shoot "$shot_out"
-        harness_say "screenshot of the walk in $shot_out"
+        cp "$work/start.png" "$shot_out"
+        harness_say "screenshot of the walk's first view at 1000x700 in $shot_out"
     fi
 
     harness_click 3
