@@ -62,21 +62,12 @@ int sdl_event_to_message(const SDL_Event *event, const SdlLayout *layout, uint32
                          WindowMessage *m);
 
 // ---------------------------------------------------------------------------------------------
-// Display palette and paint conversion (display.cpp)
+// The paint's colours (display.cpp)
 // ---------------------------------------------------------------------------------------------
 
-// The display palette as 8-bit RGB: 0 black, 255 white, 1..254 the colours last sent by
-// layer_send_palette (black until then). Every paint shows the page through it.
-extern uint8_t sdl_display[256 * 3];
-
-// Puts the display palette back to its start: 0 black, 255 white, the rest black.
-void sdl_display_reset();
+// The display palette itself is display_palette (kernel/display/display.h).
 // The 256 display colours as pixels of `format` (a 32-bit format).
 void sdl_palette_to_pixels(const uint8_t *display, const SDL_PixelFormat *format, uint32_t *pixels);
-// Converts a page (row order -1 or +1) to 32-bit pixels in screen order, top row first, through
-// `lookup`; rows of the destination are `pitch` bytes apart.
-void sdl_page_to_pixels(const uint8_t *page, int32_t order, const uint32_t *lookup,
-                        uint32_t *pixels, int32_t pitch);
 
 // ---------------------------------------------------------------------------------------------
 // Start-up and shut-down (window.cpp)

@@ -12,9 +12,6 @@
 
 #include "kernel/kernel.h"
 
-// The display palette as 8-bit RGB: 0 black, 255 white, 1..254 the colours last sent.
-extern uint8_t web_display[256 * 3];
-
 // 1 when the page was opened with ?script=NAME: the messages come from that script, one batch
 // per presentation, with the runner's 16 ms virtual tick; the page's own input is ignored.
 extern int32_t web_scripted;

@@ -24,6 +24,7 @@ function(mazewalk_frames_test prefix)
     mazewalk_absolute_sources(mazewalk_layer layer_sources)
     add_library(mazewalk_layer_frames OBJECT ${layer_sources}
         ${MAZEWALK_FRAMES_DIR}/frames_feed.cpp ${PROJECT_SOURCE_DIR}/kernel/win32/script_feed.cpp
+        ${PROJECT_SOURCE_DIR}/kernel/display/digest.cpp
         ${PROJECT_SOURCE_DIR}/tools/headless/script.cpp
         ${PROJECT_SOURCE_DIR}/tools/headless/notes.cpp)
     target_compile_definitions(mazewalk_layer_frames PRIVATE MAZEWALK_SCRIPTED

@@ -92,8 +92,8 @@ void write_png_frame(int32_t k, const uint8_t *frame) {
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[256];
     for (int i = 0; i < 256; i++)
-        palette[i] = {headless_display[3 * i], headless_display[3 * i + 1],
-                      headless_display[3 * i + 2]};
+        palette[i] = {display_palette[3 * i], display_palette[3 * i + 1],
+                      display_palette[3 * i + 2]};
     png_set_PLTE(png, info, palette, 256);
     png_write_info(png, info);
     for (int y = 0; y < SCREEN_H; y++)
@@ -103,21 +103,9 @@ void write_png_frame(int32_t k, const uint8_t *frame) {
     if (std::fclose(f) != 0) write_failed(path);
 }
 
-// 64-bit FNV-1a, continued from `h` over n bytes.
-uint64_t fnv1a(uint64_t h, const uint8_t *p, size_t n) {
-    for (size_t i = 0; i < n; i++) h = (h ^ p[i]) * 0x100000001b3u;
-    return h;
-}
-
-// One line per frame: "k digest", the digest taken over the width and height (two bytes each,
-// low byte first), the display palette as shown (256 RGB triples) and the indices, top row
-// first. Only the frame itself goes in, so every build of one screen size gives the same list.
+// One line per frame: "k digest" (frame_digest, kernel/display/display.h).
 void write_digest(int32_t k, const uint8_t *frame) {
-    const uint8_t size[4] = {uint8_t(SCREEN_W & 255), uint8_t(SCREEN_W >> 8),
-                             uint8_t(SCREEN_H & 255), uint8_t(SCREEN_H >> 8)};
-    uint64_t h = fnv1a(0xcbf29ce484222325u, size, sizeof size);
-    h = fnv1a(h, headless_display, sizeof headless_display);
-    h = fnv1a(h, frame, size_t(PAGE_BYTES));
+    const uint64_t h = frame_digest(frame, display_palette);
     if (std::fprintf(digests, "%06d %016llx\n", int(k), (unsigned long long)h) < 0)
         write_failed(digests_path);
 }
@@ -126,7 +114,7 @@ void frame_sink(int32_t k, const uint8_t *frame) {
     if (!frames_dir.empty()) write_pgm(k, frame);
     if (write_png) write_png_frame(k, frame);
     if (digests != nullptr) write_digest(k, frame);
-    if (write_gif && !walk_gif_frame(frame, headless_display)) fail(walk_gif_error);
+    if (write_gif && !walk_gif_frame(frame, display_palette)) fail(walk_gif_error);
 }
 
 } // namespace
