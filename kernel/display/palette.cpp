@@ -13,6 +13,8 @@ void display_reset() {
     std::memset(display_palette + 255 * 3, 255, 3);
 }
 
+// Every paint converts the page through the display palette, so there are no colour tables to
+// follow it.
 void layer_send_palette(int32_t first, int32_t count) {
     // Entries 0 and 255 stay black and white whatever the caller passes.
     int32_t end = first + count;
@@ -20,10 +22,6 @@ void layer_send_palette(int32_t first, int32_t count) {
     if (end > 255) end = 255;
     if (end > first) palette_to_display(first, end - first, display_palette);
 }
-
-// Every paint converts the page through the display palette, so the colour tables are always
-// equal to it: nothing to copy.
-void layer_sync_colour_tables() {}
 
 // The 16 colours a 16-colour Windows display reports as its system palette: black, the eight
 // dark colours and light grey, then dark grey and the bright colours, white last.
@@ -36,6 +34,9 @@ static const uint8_t system_colours[16 * 3] = {
 void layer_use_system_colours() {
     std::memcpy(display_palette, system_colours, sizeof system_colours);
 }
+
+// The pages are plain memory that the paint reads directly: nothing is selected anywhere.
+void layer_select_page(int32_t) {}
 
 // Rows stored top-down are already in screen order: one copy of the whole page.
 void display_frame(uint8_t *frame) {

@@ -128,9 +128,6 @@ void layer_pass_message(const WindowMessage *m) {
     // Anything else is window management the headless window does not have.
 }
 
-// The pages are plain memory: nothing to select.
-void layer_select_page(int32_t) {}
-
 // There is no system pointer over a headless window.
 void layer_hide_pointer() {}
 

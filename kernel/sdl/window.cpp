@@ -222,9 +222,6 @@ void close_window() {
     shut_down();
 }
 
-// Pages are plain memory; nothing is selected anywhere.
-void layer_select_page(int32_t) {}
-
 void layer_hide_pointer() {
     SDL_ShowCursor(SDL_DISABLE);
 }

@@ -82,9 +82,6 @@ static void paint() {
     web_wait_frame();
 }
 
-// Pages are plain memory; nothing is selected anywhere.
-void layer_select_page(int32_t) {}
-
 void layer_hide_pointer() {
     web_hide_pointer();
 }
