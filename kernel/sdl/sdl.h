@@ -46,7 +46,8 @@ void sdl_window_to_screen(const SdlLayout *layout, int32_t wx, int32_t wy, nint 
 // Event translation (events.cpp)
 // ---------------------------------------------------------------------------------------------
 
-// The Windows virtual-key code the key has on a PC keyboard, or 0 for a key without one.
+// The Windows virtual-key code the key has on a PC keyboard, or 0 for a key without one, from
+// the kernel's key table (kernel/keys.h).
 // Letter keys follow the layout (the keycode), like Windows; every other key is taken by its
 // position (the scancode) as on a US PC keyboard. Keypad keys give VK_NUMPAD0..9 and
 // VK_DECIMAL with Num Lock on, the navigation keys printed on them with it off.
