@@ -85,6 +85,10 @@ extern const nint demo_ink;
 // The whole run, called by the presentation layer's entry point. Returns 0. The textured build
 // loads a picture first; the flat-wall build reads no file and ignores its arguments.
 int demo_main(int argc, char **argv);
+// Frees what the demo may still hold: the picture and the GIF decoder's buffers. Every entry
+// point calls it once the window is gone, since a window closed at a presentation never
+// returns to the demo's own free (nor to gif_load, which holds its buffers while presenting).
+void demo_release();
 // Draws the title page and waits for a mouse-button change (left in the queue).
 void title_screen();
 // Title, walls, then one frame per pass until the right button is pressed. Returns 2.

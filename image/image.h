@@ -27,8 +27,8 @@ uint8_t *gif_load(const char *path, uint8_t *palette, picture_extent *width,
                   picture_extent *height, nint verbose);
 
 // Frees what the decoder holds while it presents a message (the file buffer, the pixel block
-// not yet returned). Every entry point calls it beside picture_free(), as a window
-// closed at one of those presentations never returns to gif_load.
+// not yet returned). Every entry point calls it through demo_release (demo/demo.h), as a
+// window closed at one of those presentations never returns to gif_load.
 void gif_free_buffers();
 
 // The last message gif_load gave (progress, warning or error), whether or not it was printed;

@@ -3,7 +3,6 @@
 #define SDL_MAIN_HANDLED // the program has its own main on every platform
 
 #include "demo/demo.h"
-#include "image/image.h"
 #include "kernel/sdl/sdl.h"
 
 int main(int argc, char **argv) {
@@ -24,7 +23,6 @@ int main(int argc, char **argv) {
     } catch (const SdlShutDown &) {
         // The window was destroyed: nothing of the demo or the kernel runs any more.
     }
-    picture_free();
-    gif_free_buffers();
+    demo_release();
     return code;
 }

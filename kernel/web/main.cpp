@@ -32,8 +32,7 @@ int main(int argc, char **argv) {
 
 // The shut-down never returns here, so the picture and the decoder's blocks are freed from it.
 void web_release_program() {
-    picture_free();
-    gif_free_buffers();
+    demo_release();
 }
 
 // A GIF name is longer than three characters and ends in "gif" in any case, as the demo

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "demo/demo.h"
-#include "image/image.h"
 #include "kernel/headless/headless.h"
 #include "tools/headless/notes.h"
 #include "tools/headless/script.h"
@@ -209,8 +208,7 @@ int main(int argc, char **argv) {
     if (!frames_dir.empty() || digests != nullptr || write_gif) headless_frame_sink = frame_sink;
 
     const int code = headless_enter(demo_main, int(demo_argv.size()) - 1, demo_argv.data());
-    picture_free(); // the demo's own free is skipped when the window closes early
-    gif_free_buffers();
+    demo_release(); // the demo's own free is skipped when the window closes early
     if (digests != nullptr && std::fclose(digests) != 0) write_failed(digests_path);
     if (write_gif && !walk_gif_close()) fail(walk_gif_error);
     return code;
