@@ -20,6 +20,10 @@ extern uint8_t display_palette[256 * 3];
 
 // Puts the display palette back to its start: 0 black, 255 white, the rest black.
 void display_reset();
+// The start of a window that shows the pages through the display palette: pages[] become two
+// blocks of memory of this file's, rows top-down, palettized 1 and zoom 1 (the layer hands
+// dispatch_input virtual-screen coordinates), and the display palette is reset.
+void display_open();
 // The show page (pages[show_index]: during swap_pages the page pointers are recomputed only
 // after the drain) as indices in screen order, top row first whatever the row order.
 void display_frame(uint8_t *frame);

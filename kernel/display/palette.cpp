@@ -8,9 +8,20 @@
 
 uint8_t display_palette[256 * 3];
 
+static uint8_t page_memory[2][PAGE_BYTES];
+
 void display_reset() {
     std::memset(display_palette, 0, sizeof display_palette);
     std::memset(display_palette + 255 * 3, 255, 3);
+}
+
+void display_open() {
+    pages[0] = far_map(page_memory[0], sizeof page_memory[0]);
+    pages[1] = far_map(page_memory[1], sizeof page_memory[1]);
+    row_order = -1; // a texture or canvas is filled top row first
+    palettized = 1; // every paint goes through the display palette
+    zoom = 1;
+    display_reset();
 }
 
 // Every paint converts the page through the display palette, so there are no colour tables to

@@ -13,8 +13,6 @@ static SDL_Texture *texture;
 static SDL_PixelFormat *texture_format;
 static uint32_t colour_pixels[256]; // the display palette in the texture's format
 
-static uint8_t page_memory[2][PAGE_BYTES];
-
 static SdlLayout input_layout; // the screen's place in window coordinates, for the pointer
 static uint32_t buttons_held;  // MK_ flags, kept across events for the button messages
 
@@ -181,12 +179,7 @@ int sdl_open() {
     // The kernel's own cursor is drawn into the page; no text input is wanted.
     SDL_StopTextInput();
 
-    pages[0] = far_map(page_memory[0], sizeof page_memory[0]);
-    pages[1] = far_map(page_memory[1], sizeof page_memory[1]);
-    row_order = -1; // a texture is filled top row first
-    palettized = 1; // every paint goes through the display palette
-    zoom = 1;       // the layer hands dispatch_input virtual-screen coordinates
-    display_reset();
+    display_open();
     update_input_layout();
     start_pacing();
 

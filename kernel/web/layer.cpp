@@ -14,7 +14,6 @@
 
 int32_t web_scripted = 0;
 
-static uint8_t page_memory[2][PAGE_BYTES];
 static uint8_t frame[PAGE_BYTES]; // the show page in screen order, top row first
 static uint32_t rgba[PAGE_BYTES]; // the frame through the display palette, for the canvas
 
@@ -55,12 +54,7 @@ int web_script_message(int32_t k, size_t position, WindowMessage *m, int *close)
 }
 
 void web_open() {
-    pages[0] = far_map(page_memory[0], sizeof page_memory[0]);
-    pages[1] = far_map(page_memory[1], sizeof page_memory[1]);
-    row_order = -1; // the canvas is filled top row first
-    palettized = 1; // every paint goes through the display palette
-    zoom = 1;       // the page hands over virtual-screen coordinates
-    display_reset();
+    display_open();
     // Test the sound device at full volume; a failure leaves its code in sound_state.
     sound_probe(0xFFFF);
 }
