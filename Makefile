@@ -74,3 +74,13 @@ dist: deps
 
 clean:
 	rm -rf build
+
+# --- installing and packaging (packaging/) ---------------------------------------------------
+# make install PREFIX=/opt/mazewalk (default /usr/local; DESTDIR stages); make deb writes
+# build/mazewalk_VERSION_ARCH.deb.
+PREFIX ?= /usr/local
+.PHONY: install deb
+install: deps
+	@JOBS=$(JOBS) packaging/install "$(PREFIX)"
+deb: deps
+	@JOBS=$(JOBS) packaging/deb

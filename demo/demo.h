@@ -38,18 +38,20 @@ extern const char maze_map[64];
 
 // Directed wall segments (first end point on the right as seen from the open side), list k
 // for headings 32k..32k+31, each list in far-to-near order for its octant.
+// In wall units (at most 8 * CELL_WALL): native integers, which keeps the 16-bit builds' lists
+// at half the size.
 extern int32_t wall_count[WALL_LISTS];
-extern int32_t wall_x1[WALL_LISTS][WALL_CAPACITY];
-extern int32_t wall_y1[WALL_LISTS][WALL_CAPACITY];
-extern int32_t wall_x2[WALL_LISTS][WALL_CAPACITY];
-extern int32_t wall_y2[WALL_LISTS][WALL_CAPACITY];
+extern nint wall_x1[WALL_LISTS][WALL_CAPACITY];
+extern nint wall_y1[WALL_LISTS][WALL_CAPACITY];
+extern nint wall_x2[WALL_LISTS][WALL_CAPACITY];
+extern nint wall_y2[WALL_LISTS][WALL_CAPACITY];
 
 // Floor marks: short segments beside the walls of list 0, drawn on the floor and ceiling.
 extern int32_t mark_count;
-extern int32_t mark_x1[WALL_CAPACITY];
-extern int32_t mark_y1[WALL_CAPACITY];
-extern int32_t mark_x2[WALL_CAPACITY];
-extern int32_t mark_y2[WALL_CAPACITY];
+extern nint mark_x1[WALL_CAPACITY];
+extern nint mark_y1[WALL_CAPACITY];
+extern nint mark_x2[WALL_CAPACITY];
+extern nint mark_y2[WALL_CAPACITY];
 
 extern int32_t player_x; // fine units
 extern int32_t player_y;

@@ -15,16 +15,16 @@ const char maze_map[64] = {
 };
 
 int32_t wall_count[WALL_LISTS];
-int32_t wall_x1[WALL_LISTS][WALL_CAPACITY];
-int32_t wall_y1[WALL_LISTS][WALL_CAPACITY];
-int32_t wall_x2[WALL_LISTS][WALL_CAPACITY];
-int32_t wall_y2[WALL_LISTS][WALL_CAPACITY];
+nint wall_x1[WALL_LISTS][WALL_CAPACITY];
+nint wall_y1[WALL_LISTS][WALL_CAPACITY];
+nint wall_x2[WALL_LISTS][WALL_CAPACITY];
+nint wall_y2[WALL_LISTS][WALL_CAPACITY];
 
 int32_t mark_count;
-int32_t mark_x1[WALL_CAPACITY];
-int32_t mark_y1[WALL_CAPACITY];
-int32_t mark_x2[WALL_CAPACITY];
-int32_t mark_y2[WALL_CAPACITY];
+nint mark_x1[WALL_CAPACITY];
+nint mark_y1[WALL_CAPACITY];
+nint mark_x2[WALL_CAPACITY];
+nint mark_y2[WALL_CAPACITY];
 
 int32_t player_x;
 int32_t player_y;

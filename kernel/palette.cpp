@@ -53,10 +53,10 @@ void set_palette(nint first, nint count, const int32_t *triples) {
 
 void load_palette768(const uint8_t *bytes) {
     // b * 257 spreads an 8-bit component over 16 bits (255 -> 65535), and its high byte, which
-    // is what the display receives, is b again.
-    int32_t triples[256 * 3];
-    for (nint k = 0; k < 256 * 3; k++) triples[k] = int32_t(bytes[k]) * 257;
-    set_palette(0, 256, triples);
+    // is what the display receives, is b again. The entries are formed where set_palette keeps
+    // them, not in a 3 KB array on the stack, which the 16-bit program's 5 KB stack cannot spare.
+    for (nint k = 0; k < 256 * 3; k++) palette_shadow[k] = int32_t(bytes[k]) * 257;
+    set_palette(0, 256, palette_shadow);
 }
 
 void set_palette16(const int32_t *words) {

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "config/version.h"
 #include "kernel/sdl/sdl.h"
 
 static const char usage[] =
@@ -15,7 +16,8 @@ static const char usage[] =
     "                  looks for image2.mur, image.mur and tuerk009.gif here\n"
     "  --record FILE   writes the walk as a script as it goes; mazewalk-headless --script FILE\n"
     "                  replays it frame for frame (--gif makes an animated GIF of it)\n"
-    "  --help          shows this text\n";
+    "  --help          shows this text\n"
+    "  --version       shows the version\n";
 
 int sdl_take_options(int argc, char **argv, int *first) {
     const char *record = nullptr;
@@ -27,6 +29,9 @@ int sdl_take_options(int argc, char **argv, int *first) {
             break;
         } else if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
             std::fputs(usage, stdout);
+            return 0;
+        } else if (std::strcmp(a, "--version") == 0) {
+            std::fputs("mazewalk " MAZEWALK_VERSION "\n", stdout);
             return 0;
         } else if (std::strcmp(a, "--record") == 0) {
             if (i + 1 >= argc || argv[i + 1][0] == 0) {

@@ -47,4 +47,9 @@ void web_key(const char *code, int32_t letter, int32_t num_lock, int32_t down, i
 // and the walking instance's own decode may be suspended at a presentation. In an instance
 // that runs the program it refuses with a message and touches nothing.
 const char *web_check_picture(const char *path);
+// Converts the photo at `path` (PNG, JPEG, BMP, TGA, GIF89a) as the desktop converter does, fitted
+// within 1024 x 1024, and writes it as a raw picture at mur_path. Returns "" or the message to
+// show, which begins with `name`. Only in pages built with libimagequant (photo.cpp); the page
+// takes its absence for a build without photos.
+const char *web_convert_photo(const char *path, const char *name, const char *mur_path);
 }

@@ -110,12 +110,20 @@ static void set_both_colour_tables(UINT first, UINT count, const RGBQUAD *colour
 // Without a logical palette there is nothing defined to copy: the tables keep what they hold.
 void sync_colour_tables() {
     if (!wing_dc || !page_bitmaps[0] || !page_bitmaps[1] || !logical_palette) return;
-    PALETTEENTRY entries[256];
-    if (GetPaletteEntries(logical_palette, 0, 256, entries) != 256) return;
-    RGBQUAD table[256];
-    for (int i = 0; i < 256; i++)
-        table[i] = {entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
-    set_both_colour_tables(0, 256, table);
+    // Each palette entry (red, green, blue, flags) becomes its colour-table entry (blue, green,
+    // red, 0) in place: one 1 KB buffer, as the 16-bit program's stack has no room for two.
+    static_assert(sizeof(PALETTEENTRY) == 4 && sizeof(RGBQUAD) == 4);
+    BYTE entries[256 * 4];
+    if (GetPaletteEntries(logical_palette, 0, 256, reinterpret_cast<PALETTEENTRY *>(entries)) !=
+        256)
+        return;
+    for (int i = 0; i < 256 * 4; i += 4) {
+        const BYTE red = entries[i];
+        entries[i] = entries[i + 2];
+        entries[i + 2] = red;
+        entries[i + 3] = 0;
+    }
+    set_both_colour_tables(0, 256, reinterpret_cast<const RGBQUAD *>(entries));
 }
 
 void use_system_colours() {

@@ -1,4 +1,6 @@
 // picture_tool_test.cpp -- mazewalk-picture: conversions, output formats and errors
+#include <dirent.h>
+
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -81,6 +83,96 @@ Bytes tiny_raw() {
 
 bool one_line(const std::string &s) {
     return !s.empty() && s.back() == '\n' && s.find('\n') == s.size() - 1;
+}
+
+void put_le(Bytes &b, uint32_t v, int bytes) {
+    for (int k = 0; k < bytes; k++) b.push_back(uint8_t(v >> (8 * k)));
+}
+
+// A BMP: 54-byte header (BITMAPINFOHEADER, no palette), then `pixel_bytes` bytes of pixels.
+Bytes bmp_file(uint32_t w, uint32_t h, int bpp, size_t pixel_bytes) {
+    Bytes b{'B', 'M'};
+    put_le(b, uint32_t(54 + pixel_bytes), 4);
+    put_le(b, 0, 4);
+    put_le(b, 54, 4);
+    put_le(b, 40, 4);
+    put_le(b, w, 4);
+    put_le(b, h, 4);
+    put_le(b, 1, 2);
+    put_le(b, uint32_t(bpp), 2);
+    put_le(b, 0, 4); // no compression
+    put_le(b, uint32_t(pixel_bytes), 4);
+    put_le(b, 2835, 4);
+    put_le(b, 2835, 4);
+    put_le(b, 0, 4);
+    put_le(b, 0, 4);
+    for (size_t i = 0; i < pixel_bytes; i++) b.push_back(uint8_t(i * 37));
+    return b;
+}
+
+// An uncompressed true-colour TGA header (kind 2, 24 bits), then `pixel_bytes` bytes.
+Bytes tga_file(uint16_t w, uint16_t h, size_t pixel_bytes) {
+    Bytes b(18, 0);
+    b[2] = 2;
+    b[12] = uint8_t(w);
+    b[13] = uint8_t(w >> 8);
+    b[14] = uint8_t(h);
+    b[15] = uint8_t(h >> 8);
+    b[16] = 24;
+    for (size_t i = 0; i < pixel_bytes; i++) b.push_back(uint8_t(i * 11));
+    return b;
+}
+
+// A JPEG that is nothing but its start and a baseline frame header of w x h, 3 components.
+Bytes jpeg_header(uint16_t w, uint16_t h) {
+    return {0xff,       0xd8,
+            0xff,       0xc0,
+            0,          17,
+            8,          uint8_t(h >> 8),
+            uint8_t(h), uint8_t(w >> 8),
+            uint8_t(w), 3,
+            1,          0x11,
+            0,          2,
+            0x11,       0,
+            3,          0x11,
+            0};
+}
+
+// A GIF with the given signature whose screen and image are w x h, with a few codes of data.
+Bytes gif_declaring(int w, int h, const char *signature) {
+    Bytes b = gif_header(w, h, 4, signature);
+    Bytes d = image_descriptor(w, h, 0, 2);
+    b.insert(b.end(), d.begin(), d.end());
+    Bytes data = sub_blocks(pack_codes({4, 1, 2, 3, 5}, 2));
+    b.insert(b.end(), data.begin(), data.end());
+    b.push_back(';');
+    return b;
+}
+
+// A raw picture's header and palette declaring w x h, with `pixel_bytes` bytes of pixels.
+Bytes raw_declaring(uint16_t w, uint16_t h, size_t pixel_bytes) {
+    Bytes b{uint8_t(w >> 8), uint8_t(w), uint8_t(h >> 8), uint8_t(h)};
+    b.resize(772 + pixel_bytes, 9);
+    return b;
+}
+
+// A fresh empty directory in the temporary directory, and what it holds.
+std::string fresh_dir(const std::string &name) {
+    const std::string dir = temp_path(name);
+    std::system(("rm -rf " + quote(dir)).c_str());
+    mkdir(dir.c_str(), 0777);
+    return dir;
+}
+
+std::vector<std::string> dir_entries(const std::string &dir) {
+    std::vector<std::string> names;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (dirent *e = readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
 }
 
 } // namespace
@@ -287,4 +379,215 @@ TEST(PictureTool, OutputsShareTheUsualMode) {
         EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << kind;
         std::remove(out.c_str());
     }
+}
+
+// A picture with no pixels is refused in every output format: one line, status 1, no file.
+TEST(PictureTool, PictureWithoutPixelsIsRefused) {
+    Bytes gif89a = make_gif(0, 0, 4, {}, 2);
+    gif89a[4] = '9';
+    struct Input {
+        const char *kind;
+        Bytes file;
+        const char *suffix;
+    };
+    const Input inputs[] = {
+        {"BMP", bmp_file(0, 0, 24, 0), ".bmp"},
+        {"GIF89a", gif89a, ".gif"},
+        {"GIF87a", make_gif(0, 0, 4, {}, 2), ".gif"},
+        {"raw", raw_declaring(0, 0, 0), ".mur"},
+    };
+    const std::string dir = fresh_dir("empty");
+    for (const Input &input : inputs) {
+        TempFile in(input.file, input.suffix);
+        for (const char *kind : {".mur", ".gif", ".png", ".pgm"}) {
+            SCOPED_TRACE(std::string(input.kind) + " to " + kind);
+            ToolRun r = run_tool({in.path, dir + "/out" + kind});
+            EXPECT_EQ(r.status, 1);
+            EXPECT_TRUE(one_line(r.error)) << r.error;
+            EXPECT_NE(r.error.find("no pixels"), std::string::npos) << r.error;
+            EXPECT_EQ(dir_entries(dir), std::vector<std::string>{});
+        }
+    }
+    rmdir(dir.c_str());
+}
+
+// Tiny files declaring huge pictures are refused from their headers, before anything is
+// decoded: beyond the pixel limit (2^27 unless raised), and, for the uncompressed kinds, when
+// the file is shorter than its pixels. A limit raised lets a picture through, exactly to the
+// pixel; an uncompressed file exactly as long as its pixels converts.
+TEST(PictureTool, HugeDeclaredPicturesAreRefusedFromTheirHeaders) {
+    // 3 x 2 at 24 bits: rows of 9 bytes padded to 12; the last row's padding is not needed.
+    const size_t bmp_exact = 12 + 9;
+    Bytes pgm_short;
+    for (char c : std::string("P5\n# comment\n3000 3000\n255\n")) pgm_short.push_back(uint8_t(c));
+    pgm_short.resize(pgm_short.size() + 1000, 7);
+    struct Case {
+        const char *what;
+        Bytes file;
+        const char *suffix;
+        std::vector<std::string> options;
+        int status;
+        const char *says; // part of the message, when refused
+    };
+    const Case cases[] = {
+        {"BMP 16384^2", bmp_file(16384, 16384, 24, 0), ".bmp", {}, 1, "more than the limit"},
+        {"TGA 16384^2", tga_file(16384, 16384, 0), ".tga", {}, 1, "more than the limit"},
+        {"JPEG 16384^2", jpeg_header(16384, 16384), ".jpg", {}, 1, "more than the limit"},
+        {"GIF89a 16384^2",
+         gif_declaring(16384, 16384, "GIF89a"),
+         ".gif",
+         {},
+         1,
+         "more than the limit"},
+        {"GIF87a 65535x32767",
+         gif_declaring(65535, 32767, "GIF87a"),
+         ".gif",
+         {},
+         1,
+         "more than the limit"},
+        {"raw 65535^2", raw_declaring(65535, 65535, 10), ".mur", {}, 1, "more than the limit"},
+        // Raised past the picture's size, the uncompressed file is still shorter than it.
+        {"BMP 16384^2, limit raised",
+         bmp_file(16384, 16384, 24, 0),
+         ".bmp",
+         {"--max-pixels", "268435456"},
+         1,
+         "shorter than its pixels"},
+        {"BMP 3000^2", bmp_file(3000, 3000, 24, 100), ".bmp", {}, 1, "shorter than its pixels"},
+        {"TGA 3000^2", tga_file(3000, 3000, 100), ".tga", {}, 1, "shorter than its pixels"},
+        {"PGM 3000^2", pgm_short, ".pgm", {}, 1, "shorter than its pixels"},
+        {"BMP a byte short",
+         bmp_file(3, 2, 24, bmp_exact - 1),
+         ".bmp",
+         {},
+         1,
+         "shorter than its pixels"},
+        {"BMP exact", bmp_file(3, 2, 24, bmp_exact), ".bmp", {}, 0, ""},
+        {"TGA a byte short", tga_file(3, 2, 17), ".tga", {}, 1, "shorter than its pixels"},
+        {"TGA exact", tga_file(3, 2, 18), ".tga", {}, 0, ""},
+        {"6 pixels, limit 5",
+         bmp_file(3, 2, 24, bmp_exact),
+         ".bmp",
+         {"--max-pixels", "5"},
+         1,
+         "more than the limit of 5"},
+        {"6 pixels, limit 6", bmp_file(3, 2, 24, bmp_exact), ".bmp", {"--max-pixels", "6"}, 0, ""},
+    };
+    // Half a gigabyte of address space: a decoder that took a huge picture at its word would
+    // fail for memory instead of being refused. The sanitizer's shadow memory needs more.
+#if defined(__SANITIZE_ADDRESS__)
+    const char *address_limit = "";
+#else
+    const char *address_limit = "ulimit -v 500000; ";
+#endif
+    const std::string out = temp_path("huge-out.mur");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFile in(c.file, c.suffix);
+        std::remove(out.c_str());
+        std::vector<std::string> args{in.path, out};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        ToolRun r = run_tool(args, address_limit);
+        EXPECT_EQ(r.status, c.status) << r.error;
+        if (c.status != 0) {
+            EXPECT_TRUE(one_line(r.error)) << r.error;
+            EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+            EXPECT_FALSE(std::ifstream(out).good());
+        } else {
+            EXPECT_TRUE(load_raw(out).ok);
+        }
+    }
+    std::remove(out.c_str());
+    for (const char *bad : {"0", "-1", "12x", "99999999999999999999"}) {
+        TempFile in(bmp_file(3, 2, 24, bmp_exact), ".bmp");
+        ToolRun r = run_tool({in.path, out, "--max-pixels", bad});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.error.find("--max-pixels"), std::string::npos) << r.error;
+    }
+}
+
+// The reader's reasons, made readable: it names an unknown PNG chunk by its four raw bytes, so
+// that a NUL among them left "cannot read ()" or a stump, and a GIF89a without an image gave no
+// reason at all; bytes a terminal acts on are shown escaped.
+TEST(PictureTool, ReadersReasonsAreReadable) {
+    const int w = 8, h = 8;
+    std::vector<uint8_t> rgb = photo_rgb(w, h);
+    const std::string made = temp_path("reason-source.png");
+    ASSERT_NE(stbi_write_png(made.c_str(), w, h, 3, rgb.data(), w * 3), 0);
+    const Bytes png = read_file(made);
+    std::remove(made.c_str());
+    // The chunk after the 8-byte signature and the 25-byte IHDR: its type at 37..40.
+    ASSERT_EQ(std::string(png.begin() + 37, png.begin() + 41), "IDAT");
+    auto with_type = [&](const char type[4]) {
+        Bytes b = png;
+        std::memcpy(&b[37], type, 4);
+        return b;
+    };
+    struct Case {
+        const char *what;
+        Bytes file;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"chunk type starting with NUL", with_type(std::string("\0DAT", 4).c_str()),
+         "unknown chunk"},
+        {"chunk type with a NUL inside", with_type(std::string("I\0AT", 4).c_str()),
+         "unknown chunk"},
+        {"chunk type of an escape sequence", with_type("\x1b[2J"), "\\x1b[2J"},
+        {"GIF89a without an image",
+         [] {
+             Bytes b = gif_header(2, 2, 4, "GIF89a");
+             b.push_back(';');
+             return b;
+         }(),
+         "no image"},
+    };
+    const std::string out = temp_path("reason.mur");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFile in(c.file, ".png");
+        ToolRun r = run_tool({in.path, out});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(one_line(r.error)) << r.error;
+        EXPECT_EQ(r.error.find("()"), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+        for (size_t i = 0; i + 1 < r.error.size(); i++)
+            EXPECT_GE(uint8_t(r.error[i]), 0x20) << "byte " << i << " of " << r.error;
+        EXPECT_FALSE(std::ifstream(out).good());
+    }
+}
+
+// A write that fails (the file size limit here, its signal ignored as a shell's trap does) is
+// one line of the program's own, and leaves the target as it was: an earlier file there keeps
+// its bytes and no partial or temporary file stays beside it.
+TEST(PictureTool, FailedWritesLeaveTheTargetAsItWas) {
+    const int w = 200, h = 200;
+    Bytes file{0, uint8_t(w), 0, uint8_t(h)};
+    for (int k = 0; k < 256; k++)
+        file.insert(file.end(), {uint8_t(k), uint8_t(k * 5), uint8_t(k * 9)});
+    Lcg random(7);
+    for (int i = 0; i < w * h; i++) file.push_back(uint8_t(random.next()));
+    TempFile mur(file, ".mur");
+    const std::string dir = fresh_dir("writes");
+    const Bytes old{'o', 'l', 'd'};
+    for (const char *kind : {".mur", ".gif", ".png", ".pgm"}) {
+        SCOPED_TRACE(kind);
+        const std::string out = dir + "/out" + kind;
+        std::ofstream(out, std::ios::binary).write("old", 3);
+        ToolRun r = run_tool({mur.path, out}, "trap '' XFSZ; ulimit -f 8; ");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(one_line(r.error)) << r.error;
+        EXPECT_NE(r.error.find("cannot write"), std::string::npos) << r.error;
+        EXPECT_EQ(dir_entries(dir), std::vector<std::string>{std::string("out") + kind});
+        EXPECT_EQ(read_file(out), old);
+        std::remove(out.c_str());
+        // Without the limit the same conversion replaces the earlier file.
+        std::ofstream(out, std::ios::binary).write("old", 3);
+        ToolRun fine = run_tool({mur.path, out});
+        EXPECT_EQ(fine.status, 0) << fine.error;
+        EXPECT_GT(read_file(out).size(), 1000u);
+        EXPECT_EQ(dir_entries(dir), std::vector<std::string>{std::string("out") + kind});
+        std::remove(out.c_str());
+    }
+    rmdir(dir.c_str());
 }

@@ -1,12 +1,25 @@
 # page_test.py -- the walk's page in headless Chromium: its frames against the headless
-# runner's stored frame digests, the pointer, the map, the end, and pictures the user loads.
+# runner's stored frame digests, the pointer, the map, the end, and pictures the user loads,
+# photos among them against the runner and the desktop converter.
 #
 #   python3 page_test.py PAGE_FOLDER FRAME_LIST [unittest options]
+#
+# The photo tests use the native tools when the environment names them: MAZEWALK_RUNNER (the
+# headless runner of the page's screen size), MAZEWALK_CONVERTER (mazewalk-picture) and
+# MAZEWALK_WALK_SCRIPT (the script packed with the page); MAZEWALK_PAGE_PHOTOS is 1 when the
+# page was built with photo conversion, 0 when without.
 import base64
+import hashlib
+import math
 import os
+import shutil
+import struct
+import subprocess
 import sys
 import tempfile
 import unittest
+import urllib.request
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
@@ -68,6 +81,46 @@ def gif87a(width, height, colours, pixel, interlaced=False):
         out += bytes([len(block)]) + block
     out += b"\x00;"
     return bytes(out)
+
+
+def png(width, height, pixel):
+    """An 8-bit RGB PNG of pixel(x, y) triples."""
+    rows = b"".join(b"\x00" + bytes(c for x in range(width) for c in pixel(x, y))
+                    for y in range(height))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data)))
+    return (b"\x89PNG\r\n\x1a\n" +
+            chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def photo_pixel(width, height):
+    """A photo-like picture: gradients in two channels, waves and a little noise in the third,
+    more colours than the palette holds."""
+    def pixel(x, y):
+        noise = (x * 7919 + y * 104729) % 23
+        return (x * 255 // (width - 1), y * 255 // (height - 1),
+                max(0, min(255, int(128 + 90 * math.sin((x + 2 * y) / 13.0)) + noise - 11)))
+    return pixel
+
+
+def jpeg(width, height, pixel):
+    """The same as a JPEG, through ImageMagick (None without it)."""
+    convert = "/usr/bin/convert" if os.path.exists("/usr/bin/convert") else shutil.which("convert")
+    if not convert:
+        return None
+    ppm = b"P6\n%d %d\n255\n" % (width, height) + bytes(
+        c for y in range(height) for x in range(width) for c in pixel(x, y))
+    return subprocess.run([convert, "ppm:-", "-quality", "90", "jpg:-"], input=ppm,
+                          stdout=subprocess.PIPE, check=True).stdout
+
+
+def raw_picture(data):
+    """Width, height, palette (768 bytes) and indices of a .mur file."""
+    w, h = data[0] << 8 | data[1], data[2] << 8 | data[3]
+    return w, h, data[4:772], data[772:]
 
 
 class PageTest(unittest.TestCase):
@@ -156,6 +209,14 @@ class PageTest(unittest.TestCase):
         self.assertFalse(self.browser.evaluate("document.getElementById('again').hidden"))
         self.assertEqual(self.browser.console_errors(), [])
 
+    def photos(self):
+        """Whether the page was built with photo conversion (its licence line says so)."""
+        return self.browser.evaluate("!!document.getElementById('licence')")
+
+    def drop(self, name, data):
+        self.browser.evaluate("(%s)('%s', '%s')" % (self.DROP, name,
+                                                     base64.b64encode(data).decode()))
+
     def choose(self, name, data):
         folder = tempfile.mkdtemp(prefix="mazewalk-picture-")
         self.addCleanup(lambda: (os.remove(path), os.rmdir(folder)))
@@ -172,10 +233,12 @@ class PageTest(unittest.TestCase):
         colours = [(0, 0, 0), (250, 10, 10), (10, 250, 10)]
         good = gif87a(64, 64, colours, lambda x, y: 1 + ((x // 8 + y // 8) & 1))
         status = "document.getElementById('status').textContent"
-        # A file the decoder refuses: its message on the page, the walk goes on as it was.
-        for name, data, message in [
-                ("old.gif", b"GIF89a" + good[6:], "not a GIF file (GIF87a)"),
-                ("cut.gif", good[:len(good) // 2], "corrupt GIF file")]:
+        # A file the decoder refuses: its message on the page, the walk goes on as it was. A
+        # page that converts photos takes a GIF89a; a signature of neither kind is refused by
+        # the image reader then.
+        wrong = (("odd.gif", b"GIF88a" + good[6:], "unknown image type") if self.photos()
+                 else ("old.gif", b"GIF89a" + good[6:], "not a GIF file (GIF87a)"))
+        for name, data, message in [wrong, ("cut.gif", good[:len(good) // 2], "corrupt GIF file")]:
             with self.subTest(name=name):
                 before = self.browser.evaluate("window.mazewalk.lastDigest")
                 self.choose(name, data)
@@ -265,6 +328,186 @@ class PageTest(unittest.TestCase):
         # Dropped mid-load, the damaged copy is refused with the decoder's message, and the
         # walk it came in on paints exactly the frames it paints alone.
         self.assertEqual(scripted_walk(True), alone)
+
+    # The converted picture the page offers, fetched from its link.
+    DOWNLOADED = """(() => fetch(document.getElementById('download').href)
+        .then((r) => r.arrayBuffer()).then((buffer) => {
+            const bytes = new Uint8Array(buffer);
+            let text = '';
+            for (let i = 0; i < bytes.length; i += 32768)
+                text += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
+            return btoa(text);
+        }))()"""
+
+    def tool(self, variable):
+        path = os.environ.get(variable, "")
+        return path if path and os.path.exists(path) else None
+
+    def runner_frames(self, mur):
+        """The runner's frame digests of the packed walk script over the picture `mur`, given
+        under the name the page gives it."""
+        runner, script = self.tool("MAZEWALK_RUNNER"), self.tool("MAZEWALK_WALK_SCRIPT")
+        if not runner or not script:
+            return None
+        folder = tempfile.mkdtemp(prefix="mazewalk-runner-")
+        try:
+            with open(os.path.join(folder, "user.mur"), "wb") as f:
+                f.write(mur)
+            subprocess.run([runner, "--script", script, "--digests", "digests.txt", "--",
+                            "user.mur"], cwd=folder, check=True, stdout=subprocess.DEVNULL)
+            with open(os.path.join(folder, "digests.txt")) as f:
+                return [line.strip() for line in f if line.strip()]
+        finally:
+            shutil.rmtree(folder)
+
+    def converted_on_the_desktop(self, name, data, size):
+        """mazewalk-picture's .mur of the same file (resampled to `size` when the page fitted
+        it), or its failure line; None without the converter."""
+        converter = self.tool("MAZEWALK_CONVERTER")
+        if not converter:
+            return None
+        folder = tempfile.mkdtemp(prefix="mazewalk-converter-")
+        try:
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+            command = [converter, name, "out.mur"] + (["--size", "%dx%d" % size] if size else [])
+            run = subprocess.run(command, cwd=folder, stderr=subprocess.PIPE)
+            if run.returncode != 0:
+                return run.stderr.decode()
+            with open(os.path.join(folder, "out.mur"), "rb") as f:
+                return f.read()
+        finally:
+            shutil.rmtree(folder)
+
+    def test_photos_walk_as_their_downloads_do(self):
+        if not self.photos_built():
+            self.skipTest("the page was built without photo conversion")
+        small = photo_pixel(300, 200)
+        gif_colours = [(0, 0, 0)] + [((i * 37) & 255, (i * 91) & 255, i) for i in range(1, 256)]
+        cases = [
+            # Larger than 1024 x 1024 allows: fitted to 1024 x 652 first.
+            ("photo.png", png(1100, 700, photo_pixel(1100, 700)), "choose", (1024, 652), True),
+            ("photo.jpg", jpeg(300, 200, small), "choose", (300, 200), False),
+            ("anim.gif", b"GIF89a" + gif87a(160, 120, gif_colours,
+                                            lambda x, y: (x * 3 + y * 5) % 255 + 1)[6:],
+             "drop", (160, 120), False),
+        ]
+        status = "document.getElementById('status').textContent"
+        for name, data, how, size, fitted in cases:
+            with self.subTest(name=name):
+                if data is None:
+                    self.skipTest("no ImageMagick to make the JPEG with")
+                self.open("?script=walk.script")
+                (self.choose if how == "choose" else self.drop)(name, data)
+                self.browser.wait_for("window.mazewalk.starts === 2 && window.mazewalk.ended",
+                                      timeout=120)
+                self.assertEqual(self.browser.console_errors(), [])
+                self.assertEqual(self.browser.evaluate(status), "The walk has ended.")
+                frames = self.browser.evaluate("window.mazewalk.frames")
+                self.assertGreater(len(frames), 100)
+                self.assertEqual(self.browser.evaluate(
+                    "document.getElementById('download').download"),
+                    name.rsplit(".", 1)[0] + ".mur")
+                mur = base64.b64decode(self.browser.evaluate(self.DOWNLOADED))
+                w, h, palette, indices = raw_picture(mur)
+                self.assertEqual((w, h), size)
+                self.assertEqual(len(indices), w * h)
+                # The walk's reserved entries: 0 black, 255 white, 200 the pointer's grey, which
+                # no pixel uses.
+                self.assertEqual(palette[0:3] + palette[765:768] + palette[600:603],
+                                 bytes([0, 0, 0, 255, 255, 255, 224, 224, 224]))
+                self.assertFalse({0, 200, 255} & set(indices))
+                # The walk over the download paints what the page painted.
+                runner = self.runner_frames(mur)
+                if runner is not None:
+                    self.assertEqual(frames, runner)
+                # The desktop converter makes the same picture, wherever the two builds'
+                # floating point agrees.
+                desktop = self.converted_on_the_desktop(name, data, size if fitted else None)
+                if desktop is not None:
+                    self.assertIsInstance(desktop, bytes, desktop)
+                    self.assertEqual(len(desktop), len(mur))
+                    dw, dh, dpalette, dindices = raw_picture(desktop)
+                    self.assertEqual((dw, dh), (w, h))
+                    self.assertEqual(dpalette[0:3] + dpalette[765:768] + dpalette[600:603],
+                                     palette[0:3] + palette[765:768] + palette[600:603])
+                    same_indices = sum(a == b for a, b in zip(indices, dindices))
+                    entries = [(palette[3 * k:3 * k + 3], dpalette[3 * k:3 * k + 3])
+                               for k in range(256)]
+                    same_entries = sum(a == b for a, b in entries)
+                    # Where they part (the quantizer's sums in another order, a sort's ties),
+                    # both are renditions of one picture: the colours shown stay close.
+                    shown = sum(abs(palette[3 * a + c] - dpalette[3 * b + c])
+                                for a, b in zip(indices, dindices) for c in range(3))
+                    shown /= 3.0 * len(indices)
+                    print("%s: %d x %d, indices equal %d of %d, palette entries equal %d of 256,"
+                          " shown colours differ by %.3f a channel" % (
+                              name, w, h, same_indices, len(indices), same_entries, shown),
+                          file=sys.stderr)
+                    self.assertLess(shown, 8.0)
+
+    def photos_built(self):
+        """Whether the page converts photos; the build says whether it should
+        (MAZEWALK_PAGE_PHOTOS), so that a page that lost them fails rather than skips."""
+        self.open()
+        built = self.photos()
+        expected = os.environ.get("MAZEWALK_PAGE_PHOTOS")
+        if expected is not None:
+            self.assertEqual(built, expected == "1", "photo conversion in the page")
+        return built
+
+    def test_damaged_photo_shows_the_readers_reason(self):
+        if not self.photos_built():
+            self.skipTest("the page was built without photo conversion")
+        whole = png(64, 48, photo_pixel(64, 48))
+        cut = whole[:len(whole) // 2]
+        status = "document.getElementById('status').textContent"
+        before = self.browser.evaluate("window.mazewalk.lastDigest")
+        self.choose("broken.png", cut)
+        self.browser.wait_for("%s.startsWith('broken.png: ')" % status)
+        shown = self.browser.evaluate(status)
+        self.assertRegex(shown, r"^broken\.png: cannot read \([^)]+\)$")
+        # The desktop converter gives the same reason for the same file.
+        desktop = self.converted_on_the_desktop("broken.png", cut, None)
+        if desktop is not None:
+            self.assertEqual(desktop, "mazewalk-picture: " + shown + "\n")
+        # The walk goes on in the same instance, and nothing is offered.
+        self.assertTrue(self.browser.evaluate("window.mazewalk.running"))
+        k = int(before.split()[0])
+        self.browser.wait_for("+window.mazewalk.lastDigest.split(' ')[0] > %d" % k)
+        self.assertTrue(self.browser.evaluate("document.getElementById('saved').hidden"))
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def test_licence_names_the_source_served_beside_the_page(self):
+        if not self.photos_built():
+            self.skipTest("the page was built without photo conversion")
+        links = self.browser.evaluate(
+            "[...document.querySelectorAll('#licence a')].map((a) => a.getAttribute('href'))")
+        self.assertIn("https://www.gnu.org/licenses/gpl-3.0.html", links)
+        self.assertIn("GPL, version 3 or later",
+                      self.browser.evaluate("document.getElementById('licence').textContent"))
+        served = {}
+        for link in links:
+            if link.startswith("source/"):
+                with urllib.request.urlopen("http://127.0.0.1:%d/%s"
+                                            % (self.server.port, link)) as r:
+                    served[link[len("source/"):]] = r.read()
+        self.assertIn("GNU GENERAL PUBLIC LICENSE", served.pop("COPYRIGHT.txt").decode())
+        # The package's description and every archive it lists, with the sums it gives.
+        dsc = [name for name in served if name.endswith(".dsc")]
+        self.assertEqual(len(dsc), 1)
+        text = served.pop(dsc[0]).decode()
+        self.assertIn("Source: libimagequant", text)
+        listed = text.split("Checksums-Sha256:")[1].split("\n")[1:]
+        sums = {}
+        for line in listed:
+            if not line.startswith(" "):
+                break
+            digest, _, name = line.split()
+            sums[name] = digest
+        self.assertEqual(sorted(sums), sorted(served))
+        for name, data in served.items():
+            self.assertEqual(hashlib.sha256(data).hexdigest(), sums[name], name)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# dist_check.sh -- the release zip as a user gets it: its layout against the Windows
-# configurations of config/configurations.cmake, then programs run from the unzipped folders.
+# dist_check.sh -- the release zip as a user gets it: one folder named with the version, its
+# notices and text, its layout against the Windows configurations of
+# config/configurations.cmake, then programs run from the unzipped folders.
 #
 # Usage: dist_check.sh ZIP TEMPLATE SOURCE_DIR [NAME ...]
 #   ZIP       the zip tools/make-dist wrote; TEMPLATE the Wine template (harness.sh)
@@ -22,21 +23,41 @@ trap 'rm -rf "$work"' EXIT
 python3 -m zipfile -e "$zip" "$work/dist" || harness_fail "could not unzip $zip"
 
 # name W H zoom pages of every Windows configuration.
-mapfile -t configurations < <(awk '/^mazewalk_configuration\(/ && $9 ~ /^mingw-i686\)/ {
-    sub(/^mazewalk_configuration\(/, ""); print $1, $3, $4, $5, $8 }' \
-    "$source/config/configurations.cmake")
+mapfile -t configurations < <("$source/tools/windows-configurations" "$source")
 [ ${#configurations[@]} -gt 0 ] || harness_fail "no Windows configuration in the list"
+version=$(sed -n 's/^project(mazewalk VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
 
-# --- the layout: exactly one folder per configuration, each with exactly its files ------------
+# --- the layout: one folder named with the version, holding the notices, the text on which
+# build to pick and exactly one folder per configuration, each with exactly its files --------
+top=mazewalk-$version-windows
+found_top=$(cd "$work/dist" && find . -mindepth 1 -maxdepth 1 -printf '%P\n' | sort)
+[ "$found_top" = "$top" ] || harness_fail "the zip unpacks into [$(echo $found_top)], not [$top]"
+dist=$work/dist/$top
 expected_folders=$(for line in "${configurations[@]}"; do echo "${line%% *}"; done | sort)
-found_folders=$(cd "$work/dist" && find . -mindepth 1 -maxdepth 1 -printf '%P\n' | sort)
-[ "$found_folders" = "$expected_folders" ] ||
-    harness_fail "the zip holds [$(echo $found_folders)], not [$(echo $expected_folders)]"
+expected_entries=$(printf '%s\n' $expected_folders LICENSE.txt NOTICES.txt README.txt | sort)
+found_entries=$(cd "$dist" && find . -mindepth 1 -maxdepth 1 -printf '%P\n' | sort)
+[ "$found_entries" = "$expected_entries" ] ||
+    harness_fail "$top holds [$(echo $found_entries)], not [$(echo $expected_entries)]"
+for notice in LICENSE NOTICES; do
+    cmp -s <(tr -d '\r' <"$dist/$notice.txt") "$source/$notice" &&
+        grep -q $'\r$' "$dist/$notice.txt" ||
+        harness_fail "$notice.txt is not the repository's $notice with Windows line ends"
+done
+readme=$(tr -d '\r' <"$dist/README.txt")
+grep -q $'\r$' "$dist/README.txt" || harness_fail "README.txt lacks Windows line ends"
+for name in $expected_folders; do
+    grep -q "^  $name " <<<"$readme" || harness_fail "README.txt does not offer $name"
+done
+grep -q "^  win16-gdi .*runs on any display" <<<"$readme" &&
+    grep -q '"Reduced color mode"' <<<"$readme" && grep -q '"8-bit (256)"' <<<"$readme" &&
+    grep -q 'export WINEPREFIX=' <<<"$readme" && grep -q 'x8 &$' <<<"$readme" ||
+    harness_fail "README.txt does not say which build runs anywhere and how the others get 256" \
+        "colours on Windows and under Wine (in a prefix of their own)"
 
 declare -A size_of pages_of
 for line in "${configurations[@]}"; do
     read -r name W H zoom pages <<<"$line"
-    dir=$work/dist/$name
+    dir=$dist/$name
     files="README.txt mazewalk.exe"
     [ "$pages" = gdi ] || files="README.txt image.mur mazewalk.exe"
     found=$(cd "$dir" && find . -mindepth 1 -printf '%P\n' | sort | tr '\n' ' ')
@@ -78,7 +99,7 @@ for name in "$@"; do
         harness_begin "$template"
         harness_xvfb "$depth"
         harness_prefix "$depth"
-        harness_launch "$work/dist/$name" mazewalk.exe
+        harness_launch "$dist/$name" mazewalk.exe
         harness_window "$cls" "$title"
         [ "$hw_w x $hw_h" = "${size_of[$name]}" ] ||
             harness_fail "client area ${hw_w}x$hw_h, not ${size_of[$name]// /}"

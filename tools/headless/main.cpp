@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "config/version.h"
 #include "demo/demo.h"
 #include "kernel/headless/headless.h"
 #include "tools/headless/notes.h"
@@ -140,6 +141,9 @@ int main(int argc, char **argv) {
             if (frames_dir.empty()) usage_error("--frames needs a directory");
         } else if (a == "--help" || a == "-h") {
             std::fputs(runner_usage, stdout);
+            return 0;
+        } else if (a == "--version") {
+            std::fputs("mazewalk-headless " MAZEWALK_VERSION "\n", stdout);
             return 0;
         } else if (a == "--gif") {
             gif = value();

@@ -19,6 +19,7 @@ const char runner_usage[] =
     "  --zoom 1|2      window pixels per virtual pixel in the script's coordinates\n"
     "  --bottom-up     pages stored bottom row first\n"
     "  --help          shows this text\n"
+    "  --version       shows the version\n"
     "\n"
     "Script lines: move X Y [BUTTONS], ldown, lup, rdown, rup (each may take X Y), key VK,\n"
     "keydown VK, keyrepeat VK, keyup VK, frame [N] (ends the batch), close; '#' starts a\n"

@@ -1,18 +1,23 @@
 // main.cpp -- mazewalk-picture: converts photos and GIFs into pictures the demo loads
 //
-//   mazewalk-picture IN OUT [--size WxH]
+//   mazewalk-picture IN OUT [--size WxH] [--max-pixels N]
 //
 // IN: a GIF87a (read by the program's own decoder), a raw picture (.mur), or a PNG, JPEG, BMP,
 // TGA or GIF89a (stb_image), the last reduced to at most 253 colours by libimagequant with
-// index 0 black, 255 white and 200 (the mouse cursor's fill) light grey. --size resamples to
-// W x H before quantizing. OUT by extension: .mur, .gif (GIF87a through giflib), .png (the
-// colours), .pgm (the indices). Errors, a failed allocation among them: one line on stderr and
-// status 1; bad usage: status 2.
+// index 0 black, 255 white and 200 (the mouse cursor's fill) light grey (photo.cpp). --size
+// resamples to W x H before quantizing. A picture with no pixels, or declaring more than
+// --max-pixels (2^27 unless raised), is refused before it is decoded. OUT by extension: .mur,
+// .gif (GIF87a through giflib), .png (the colours), .pgm (the indices), written beside the
+// target and renamed over it when complete. Errors, a failed allocation among them: one line on
+// stderr and status 1; bad usage: status 2.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -20,39 +25,23 @@
 #include <vector>
 
 #include <gif_lib.h>
-#include <libimagequant.h>
 #include <png.h>
-#include <stb/stb_image.h>
-#include <stb/stb_image_resize.h>
 
+#include "config/version.h"
 #include "image/image.h"
+#include "tools/picture/photo.h"
 #include "tools/picture/usage.h"
 
 namespace {
-
-// The mouse cursor is filled with palette index 200; a converted picture makes it this grey.
-constexpr unsigned CURSOR_FILL = 200;
-constexpr uint8_t CURSOR_GREY = 224;
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;  // indices
-    std::vector<uint8_t> palette; // 768 bytes
-};
 
 // Bad usage: one line on stderr, status 2.
 int bad_usage(const char *problem) {
     std::fprintf(stderr,
                  "mazewalk-picture: %s; usage: mazewalk-picture IN OUT [--size WxH] "
-                 "(OUT: .mur, .gif, .png or .pgm)\n",
+                 "[--max-pixels N] (OUT: .mur, .gif, .png or .pgm)\n",
                  problem);
     return 2;
 }
-
-// Raised for a failure the user should read: the message and exit status 1.
-struct Failure {
-    std::string message;
-};
 
 std::string lower_extension(const std::string &path) {
     size_t dot = path.find_last_of('.');
@@ -63,13 +52,22 @@ std::string lower_extension(const std::string &path) {
     return e;
 }
 
-bool starts_with_gif87a(const std::string &path) {
-    FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    char sig[6] = {};
-    bool yes = std::fread(sig, 1, 6, f) == 6 && std::memcmp(sig, "GIF87a", 6) == 0;
-    std::fclose(f);
-    return yes;
+uint32_t be16(const std::vector<uint8_t> &f, size_t at) {
+    return at + 2 <= f.size() ? uint32_t(f[at]) << 8 | f[at + 1] : 0;
+}
+
+// The size a GIF87a's first image declares, found where the decoder looks for it (after the
+// global colour table, the image separator among the next 100 bytes); false when the file
+// ends first, which the decoder reports itself.
+bool gif87a_extent(const std::vector<uint8_t> &f, int64_t *w, int64_t *h) {
+    if (f.size() < 13) return false;
+    size_t at = 13 + ((f[10] & 0x80) ? 3 * (size_t(2) << (f[10] & 7)) : 0);
+    const size_t end = std::min(at + 100, f.size());
+    while (at < end && f[at] != ',') at++;
+    if (at >= end || f.size() - at < 10) return false;
+    *w = f[at + 5] | int64_t(f[at + 6]) << 8;
+    *h = f[at + 7] | int64_t(f[at + 8]) << 8;
+    return true;
 }
 
 Picture take_block(uint8_t *block, int32_t w, int32_t h, const uint8_t *palette) {
@@ -108,68 +106,58 @@ std::vector<uint8_t> to_rgba(const Picture &p) {
     return rgba;
 }
 
-// Reduces RGBA pixels to indices 1..254 but 200, leaving 0 black and 255 white, and 200 the
-// light grey that fills the mouse cursor, so that the pointer shows over dark walls whatever
-// the picture's colours. Transparent parts are shown over black.
-Picture quantize(std::vector<uint8_t> rgba, int w, int h) {
-    for (size_t i = 0; i < rgba.size(); i += 4) {
-        for (int k = 0; k < 3; k++) rgba[i + k] = uint8_t((rgba[i + k] * rgba[i + 3] + 127) / 255);
-        rgba[i + 3] = 255;
-    }
-    liq_attr *attr = liq_attr_create();
-    liq_set_max_colors(attr, 253);
-    liq_image *image = liq_image_create_rgba(attr, rgba.data(), w, h, 0);
-    liq_result *result = nullptr;
-    if (!image || liq_image_quantize(image, attr, &result) != LIQ_OK) {
-        if (image) liq_image_destroy(image);
-        liq_attr_destroy(attr);
-        throw Failure{"cannot reduce the picture's colours"};
-    }
-    liq_set_dithering_level(result, 1.0f);
-    Picture p;
-    p.width = w;
-    p.height = h;
-    p.pixels.resize(size_t(w) * h);
-    liq_write_remapped_image(result, image, p.pixels.data(), p.pixels.size());
-    const liq_palette *colours = liq_get_palette(result);
-    p.palette.assign(768, 0);
-    // Quantizer colour k becomes index k + 1, or k + 2 from the cursor's index on.
-    auto index_of = [](unsigned k) { return k + 1 < CURSOR_FILL ? k + 1 : k + 2; };
-    for (unsigned k = 0; k < colours->count; k++) {
-        p.palette[3 * index_of(k)] = colours->entries[k].r;
-        p.palette[3 * index_of(k) + 1] = colours->entries[k].g;
-        p.palette[3 * index_of(k) + 2] = colours->entries[k].b;
-    }
-    std::fill(p.palette.begin() + 3 * CURSOR_FILL, p.palette.begin() + 3 * CURSOR_FILL + 3,
-              CURSOR_GREY);
-    std::fill(p.palette.begin() + 765, p.palette.end(), 255);
-    for (uint8_t &v : p.pixels) v = uint8_t(index_of(v));
-    liq_result_destroy(result);
-    liq_image_destroy(image);
-    liq_attr_destroy(attr);
-    return p;
-}
+// An output written under a temporary name beside its target and renamed over it only when
+// complete, so that a failed write leaves nothing behind. Created with the usual mode (0666 less
+// the umask), not mkstemp's 0600.
+struct Output {
+    std::string target, temp;
+    int fd = -1;
 
-std::vector<uint8_t> resize(const std::vector<uint8_t> &rgba, int w, int h, int new_w, int new_h) {
-    std::vector<uint8_t> out(size_t(new_w) * new_h * 4);
-    if (!stbir_resize_uint8_srgb(rgba.data(), w, h, 0, out.data(), new_w, new_h, 0, 4, 3, 0))
-        throw Failure{"cannot resize the picture"};
-    return out;
-}
+    explicit Output(const std::string &path) : target(path), temp(path + ".XXXXXX") {
+        fd = mkstemp(temp.data());
+        if (fd < 0) {
+            temp.clear();
+            throw Failure{target + ": cannot write (" + std::strerror(errno) + ")"};
+        }
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+    }
+    Output(const Output &) = delete;
+    Output &operator=(const Output &) = delete;
+    ~Output() {
+        if (fd >= 0) close(fd);
+        if (!temp.empty()) unlink(temp.c_str());
+    }
+    // The descriptor for a writer that closes it itself.
+    int release() {
+        const int f = fd;
+        fd = -1;
+        return f;
+    }
+    void fail(const std::string &why = "") const {
+        throw Failure{target + ": cannot write" + (why.empty() ? "" : " (" + why + ")")};
+    }
+    void commit() {
+        if (fd >= 0 && close(release()) != 0) fail(std::strerror(errno));
+        if (std::rename(temp.c_str(), target.c_str()) != 0) fail(std::strerror(errno));
+        temp.clear();
+    }
+};
 
 void write_all(const std::string &path, const std::vector<uint8_t> &bytes) {
-    FILE *f = std::fopen(path.c_str(), "wb");
-    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (f && std::fclose(f) != 0) ok = false;
-    if (!ok) throw Failure{path + ": cannot write"};
+    Output out(path);
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = write(out.fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) out.fail(std::strerror(errno));
+        done += size_t(n);
+    }
+    out.commit();
 }
 
 void write_raw(const std::string &path, const Picture &p) {
-    std::vector<uint8_t> b{uint8_t(p.width >> 8), uint8_t(p.width), uint8_t(p.height >> 8),
-                           uint8_t(p.height)};
-    b.insert(b.end(), p.palette.begin(), p.palette.end());
-    b.insert(b.end(), p.pixels.begin(), p.pixels.end());
-    write_all(path, b);
+    write_all(path, picture_raw_bytes(p));
 }
 
 void write_pgm(const std::string &path, const Picture &p) {
@@ -180,16 +168,25 @@ void write_pgm(const std::string &path, const Picture &p) {
     write_all(path, b);
 }
 
+// libpng's failures end in the program's one line: this handler prints nothing and returns to
+// the setjmp; warnings are not shown.
+[[noreturn]] void png_failed(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void png_warned(png_structp, png_const_charp) {}
+
 void write_png(const std::string &path, const Picture &p) {
-    FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f) throw Failure{path + ": cannot write"};
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    Output out(path);
+    FILE *f = fdopen(out.release(), "wb");
+    if (!f) out.fail(std::strerror(errno));
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_failed, png_warned);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<uint8_t> row(size_t(p.width) * 3);
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         std::fclose(f);
-        throw Failure{path + ": cannot write"};
+        out.fail();
     }
     png_init_io(png, f);
     png_set_IHDR(png, info, png_uint_32(p.width), png_uint_32(p.height), 8, PNG_COLOR_TYPE_RGB,
@@ -203,21 +200,20 @@ void write_png(const std::string &path, const Picture &p) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(f) != 0) throw Failure{path + ": cannot write"};
+    if (std::fclose(f) != 0) out.fail(std::strerror(errno));
+    out.commit();
 }
 
 // GIF87a through giflib's encoder, then read back with our decoder: a picture with very long
 // runs of one colour can make strings longer than the decoder's limit.
 void write_gif(const std::string &path, const Picture &p) {
-    // Opened here rather than by giflib, which would create the file with mode 0600: a GIF gets
-    // the same mode as the other outputs (0666 less the umask).
+    Output out(path);
     int error = 0;
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) throw Failure{path + ": cannot write"};
+    const int fd = out.release();
     GifFileType *gif = EGifOpenFileHandle(fd, &error);
     if (!gif) {
         close(fd);
-        throw Failure{path + ": cannot write (" + GifErrorString(error) + ")"};
+        out.fail(GifErrorString(error));
     }
     EGifSetGifVersion(gif, false);
     ColorMapObject *map = GifMakeMapObject(256, nullptr);
@@ -232,21 +228,20 @@ void write_gif(const std::string &path, const Picture &p) {
     }
     ok = EGifCloseFile(gif, &error) == GIF_OK && ok;
     GifFreeMapObject(map);
-    if (!ok) throw Failure{path + ": cannot write (" + GifErrorString(error) + ")"};
+    if (!ok) out.fail(GifErrorString(error));
 
     uint8_t palette[768] = {};
     picture_extent w = 0, h = 0;
-    uint8_t *block = gif_load(path.c_str(), palette, &w, &h, 0);
+    uint8_t *block = gif_load(out.temp.c_str(), palette, &w, &h, 0);
     bool same = block && w == p.width && h == p.height &&
                 std::memcmp(block, p.pixels.data(), p.pixels.size()) == 0 &&
                 std::memcmp(palette, p.palette.data(), 768) == 0;
     std::string message = gif_message;
     mem_free(&block);
-    if (!same) {
-        std::remove(path.c_str());
+    if (!same)
         throw Failure{path + ": the GIF written does not read back (" + message +
                       "); write a .mur instead"};
-    }
+    out.commit();
 }
 
 // One side of --size: decimal digits only, 1..65535 (a longer number is out of range, never
@@ -267,19 +262,40 @@ bool parse_size(const char *text, int *w, int *h) {
     return x != end && parse_side(text, x, w) && parse_side(x + 1, end, h);
 }
 
+// --max-pixels: decimal digits, at least 1 (a number beyond 64 bits is refused, not wrapped).
+bool parse_count(const char *text, int64_t *count) {
+    const char *end = text + std::strlen(text);
+    int64_t value = 0;
+    const std::from_chars_result r = std::from_chars(text, end, value);
+    if (text == end || *text < '0' || *text > '9' || r.ptr != end || r.ec != std::errc())
+        return false;
+    if (value < 1) return false;
+    *count = value;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     std::vector<std::string> files;
     int size_w = 0, size_h = 0;
+    int64_t max_pixels = PHOTO_MAX_PIXELS;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(picture_usage, stdout);
             return 0;
         }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs(picture_version, stdout);
+            return 0;
+        }
         if (std::strcmp(argv[i], "--size") == 0) {
             if (i + 1 >= argc || !parse_size(argv[i + 1], &size_w, &size_h))
                 return bad_usage("--size needs WxH, each 1..65535");
+            i++;
+        } else if (std::strcmp(argv[i], "--max-pixels") == 0) {
+            if (i + 1 >= argc || !parse_count(argv[i + 1], &max_pixels))
+                return bad_usage("--max-pixels needs a number of pixels, 1 or more");
             i++;
         } else if (argv[i][0] == '-' && argv[i][1] != 0) {
             return bad_usage((std::string("unknown option ") + argv[i]).c_str());
@@ -295,32 +311,34 @@ int main(int argc, char **argv) {
 
     try {
         if (!file_exists(in.c_str())) throw Failure{in + ": cannot open"};
+        const std::vector<uint8_t> file = photo_read_file(in, in);
         Picture picture;
-        std::vector<uint8_t> rgba; // set for inputs that still need quantizing
-        if (starts_with_gif87a(in)) {
+        std::vector<uint8_t> rgba; // the pixels of a photo, still to be quantized
+        const bool gif87a = file.size() >= 6 && std::memcmp(file.data(), "GIF87a", 6) == 0;
+        const bool raw = !gif87a && lower_extension(in) == ".mur";
+        const bool photo = !gif87a && !raw;
+        if (gif87a) {
+            int64_t w, h;
+            if (gif87a_extent(file, &w, &h)) photo_check_extent(in, w, h, max_pixels);
             picture = read_gif87a(in);
-        } else if (lower_extension(in) == ".mur") {
+        } else if (raw) {
+            if (file.size() >= 4) photo_check_extent(in, be16(file, 0), be16(file, 2), max_pixels);
             picture = read_raw(in);
         } else {
-            int w, h, n;
-            uint8_t *pixels = stbi_load(in.c_str(), &w, &h, &n, 4);
-            if (!pixels) throw Failure{in + ": cannot read (" + stbi_failure_reason() + ")"};
-            picture.width = w;
-            picture.height = h;
-            rgba.assign(pixels, pixels + size_t(w) * h * 4);
-            stbi_image_free(pixels);
+            rgba = photo_decode(in, file, max_pixels, &picture.width, &picture.height);
         }
+        if (picture.width == 0 || picture.height == 0)
+            throw Failure{in + ": the picture has no pixels"};
         if (size_w > 0) {
-            if (rgba.empty()) rgba = to_rgba(picture);
-            if (picture.width == 0 || picture.height == 0)
-                throw Failure{in + ": an empty picture cannot be resized"};
-            rgba = resize(rgba, picture.width, picture.height, size_w, size_h);
+            if (!photo) rgba = to_rgba(picture);
+            rgba = photo_resize(rgba, picture.width, picture.height, size_w, size_h);
             picture.width = size_w;
             picture.height = size_h;
         }
         if (picture.width > 65535 || picture.height > 65535)
             throw Failure{in + ": larger than 65535 x 65535; use --size"};
-        if (!rgba.empty()) picture = quantize(std::move(rgba), picture.width, picture.height);
+        if (photo || size_w > 0)
+            picture = photo_quantize(std::move(rgba), picture.width, picture.height);
 
         if (out_kind == ".mur")
             write_raw(out, picture);

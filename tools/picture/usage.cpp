@@ -1,8 +1,10 @@
 // usage.cpp -- mazewalk-picture --help
 #include "tools/picture/usage.h"
 
+#include "config/version.h"
+
 const char picture_usage[] =
-    "usage: mazewalk-picture IN OUT [--size WxH]\n"
+    "usage: mazewalk-picture IN OUT [--size WxH] [--max-pixels N]\n"
     "\n"
     "Converts a picture into one the walk loads.\n"
     "\n"
@@ -12,4 +14,13 @@ const char picture_usage[] =
     "  OUT           by its extension: .mur (the raw picture), .gif (GIF87a), .png (the colours)\n"
     "                or .pgm (the palette indices)\n"
     "  --size WxH    resamples to W x H pixels first (then reduced as a photo is)\n"
-    "  --help        shows this text\n";
+    "  --max-pixels N  refuses pictures of more than N pixels before reading them (the\n"
+    "                limit: 134217728, 2^27)\n"
+    "  --help        shows this text\n"
+    "  --version     shows the version and the licence\n";
+
+// The converter links libimagequant, so this program is under its licence.
+const char picture_version[] =
+    "mazewalk-picture " MAZEWALK_VERSION "\n"
+    "It contains libimagequant and is distributed under the GNU General Public License,\n"
+    "version 3 or later; the rest of mazewalk is under the MIT licence (see NOTICES).\n";

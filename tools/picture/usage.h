@@ -2,3 +2,4 @@
 #pragma once
 
 extern const char picture_usage[];
+extern const char picture_version[];

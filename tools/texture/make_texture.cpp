@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "config/version.h"
+
 namespace {
 
 constexpr int W = 320;
@@ -142,8 +144,14 @@ int main(int argc, char **argv) {
         std::fputs(
             "usage: make-texture OUT.mur\n\n"
             "Writes the default wall picture, a framed brick panel of 320 x 200 pixels, as a\n"
-            "raw picture. The same bytes at every run.\n",
+            "raw picture. The same bytes at every run.\n\n"
+            "  --help      shows this text\n"
+            "  --version   shows the version\n",
             stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("make-texture " MAZEWALK_VERSION "\n", stdout);
         return 0;
     }
     if (argc != 2 || argv[1][0] == '-') {

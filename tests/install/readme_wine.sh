@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# readme_wine.sh -- the README's lines for running a palette build under Wine, run as written
+# (taken from README.md) in a home folder of their own: the window "Maze Walk" must appear on
+# the 8-bit Xvfb they start, the two settings must land in the prefix the lines name, and the
+# default prefix (~/.wine) must not be made or touched.
+#
+# Usage: readme_wine.sh SOURCE_DIR MAZEWALK_EXE PICTURE VERSION
+# The lines name display :5; they run in mount, network and process namespaces of their own
+# (a private /tmp for the X and Wine sockets), so that they meet no other X server, and every
+# process they leave behind ends with the namespace.
+set -euo pipefail
+source=$(realpath "$1") exe=$(realpath "$2") picture=$(realpath "$3") version=$4
+
+fail() {
+    echo "readme_wine: FAILED: $*" >&2
+    exit 1
+}
+
+if [ "${README_WINE_INSIDE:-}" != 1 ]; then
+    command -v unshare >/dev/null || fail "unshare is missing (util-linux)"
+    # Without root, a user namespace lends the rights to mount the private /tmp.
+    as_root=()
+    [ "$(id -u)" = 0 ] || as_root=(--user --map-root-user)
+    README_WINE_INSIDE=1 exec unshare "${as_root[@]}" --mount --net --pid --fork --mount-proc \
+        bash -c 'mount -t tmpfs tmpfs /tmp && exec bash "$0" "$@"' "$0" "$@"
+fi
+for tool in Xvfb xdotool wine; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps installs it)"
+done
+
+# --- the lines as README.md has them: the sh block after "**Under Wine on Linux**" -----------
+lines=$(awk '/^\*\*Under Wine on Linux\*\*/ { found = 1 }
+             found && /^```sh$/ { inside = 1; next }
+             inside && /^```$/ { exit }
+             inside { print }' "$source/README.md")
+[ -n "$lines" ] || fail "README.md has no sh block after **Under Wine on Linux**"
+grep -q '^export WINEPREFIX=' <<<"$lines" || fail "the README's lines set no WINEPREFIX of their own"
+printf '%s\n' "$lines" | sed 's/^/readme_wine:   /'
+
+# --- where a user runs them: a home of their own, in the folder the zip unpacked into --------
+work=$(mktemp -d)
+home=$work/home
+mkdir -p "$home" "$work/unzipped/mazewalk-$version-windows/win32-wing"
+cp "$exe" "$picture" "$work/unzipped/mazewalk-$version-windows/win32-wing/"
+printf '%s\n' "$lines" >"$work/lines.sh"
+(cd "$work/unzipped" && exec env -i HOME="$home" PATH="$PATH" USER="${USER:-root}" \
+    bash -e "$work/lines.sh") >"$work/lines.log" 2>&1 &
+lines_pid=$!
+
+export DISPLAY=:5
+window=""
+for _ in $(seq 240); do
+    if ! kill -0 "$lines_pid" 2>/dev/null; then
+        status=0
+        wait "$lines_pid" || status=$?
+        cat "$work/lines.log" >&2
+        fail "the lines ended (status $status) before the window appeared"
+    fi
+    window=$(xdotool search --onlyvisible --name '^Maze Walk$' 2>/dev/null || true)
+    [ -n "$window" ] && break
+    sleep 0.5
+done
+[ -n "$window" ] || { cat "$work/lines.log" >&2; fail "no window \"Maze Walk\" on :5 in 120 s"; }
+window=${window%%$'\n'*}
+eval "$(xdotool getwindowgeometry --shell "$window")" # WIDTH, HEIGHT
+[ "${WIDTH}x$HEIGHT" = 320x200 ] || fail "the window is ${WIDTH}x$HEIGHT, not 320x200"
+depth=$(xdpyinfo 2>/dev/null | awk '/depth of root window/ { print $5 }')
+[ "$depth" = 8 ] || fail "the lines' X display has depth $depth, not 8"
+echo "readme_wine: the window \"Maze Walk\" (320x200) is on the 8-bit display :5"
+
+# --- the prefix: the README's own, with both settings; the default one left alone ------------
+prefix=$home/.wine-mazewalk
+[ -f "$prefix/user.reg" ] || fail "no Wine prefix at $prefix"
+[ ! -e "$home/.wine" ] || fail "the lines made or changed the default prefix ~/.wine"
+for setting in '"ClientSideGraphics"="N"' '"PrivateColorMap"="Y"'; do
+    grep -qF "$setting" "$prefix/user.reg" || fail "$prefix lacks $setting"
+done
+echo "readme_wine: both X11 driver settings are in ~/.wine-mazewalk; ~/.wine does not exist"
+
+# --- the right button on the title screen ends the program with status 0 ---------------------
+xdotool mousemove --window "$window" 160 100 click --window "$window" 3
+status=0
+for _ in $(seq 60); do
+    kill -0 "$lines_pid" 2>/dev/null || break
+    sleep 0.5
+done
+kill -0 "$lines_pid" 2>/dev/null && fail "the program did not end after the right button"
+wait "$lines_pid" || status=$?
+[ "$status" = 0 ] || { cat "$work/lines.log" >&2; fail "the lines ended with status $status"; }
+echo "readme_wine: the right button ended the program, status 0"
