@@ -10,15 +10,6 @@ const nint demo_ink = 255;
 
 int32_t wall_record[WALL_RECORD_SIZE];
 
-// A GIF name is longer than three characters and ends in "gif" in any case ("gif" alone is
-// a raw picture).
-static bool is_gif_name(const char *name) {
-    size_t n = std::strlen(name);
-    if (n <= 3) return false;
-    const char *e = name + n - 3;
-    return (e[0] | 32) == 'g' && (e[1] | 32) == 'i' && (e[2] | 32) == 'f';
-}
-
 int demo_main(int argc, char **argv) {
     char picture_name[80];
     uint8_t picture_palette[768];
@@ -47,12 +38,8 @@ int demo_main(int argc, char **argv) {
     if (!named || file_exists(picture_name) == 0) {
         console_print("can't find file");
     } else {
-        if (is_gif_name(picture_name))
-            picture_pixels =
-                gif_load(picture_name, picture_palette, &picture_width, &picture_height, 1);
-        else
-            picture_pixels =
-                raw_load(picture_name, picture_palette, &picture_width, &picture_height);
+        picture_pixels =
+            picture_load(picture_name, picture_palette, &picture_width, &picture_height, 1);
         if (picture_pixels != nullptr) {
             // A block that was allocated has width * height bytes, so the product fits.
             picture_size = int32_t(int64_t(picture_width) * picture_height);

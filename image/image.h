@@ -70,6 +70,18 @@ uint8_t *raw_load(const char *path, uint8_t *palette, picture_extent *width,
                   picture_extent *height);
 
 // ---------------------------------------------------------------------------------------------
+// Loading by name (load.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// A GIF name is longer than three characters and ends in "gif" in any case ("gif" alone is a
+// raw picture).
+bool picture_is_gif_name(const char *name);
+// Loads the picture `path` with the loader its name picks: gif_load (with `verbose`) for a GIF
+// name, raw_load for any other.
+uint8_t *picture_load(const char *path, uint8_t *palette, picture_extent *width,
+                      picture_extent *height, nint verbose);
+
+// ---------------------------------------------------------------------------------------------
 // Picture helpers (picture.cpp)
 // ---------------------------------------------------------------------------------------------
 
