@@ -6,7 +6,20 @@ PRESETS := $(CONFIGURATIONS) fuzz
 JOBS ?= $(shell nproc)
 WEB_PORT ?= 8000
 
-.PHONY: test run web deps bench dist clean presets $(addprefix test-,$(PRESETS))
+.PHONY: help test run web deps bench dist clean presets $(addprefix test-,$(PRESETS))
+
+help:
+	@echo "make run [PICTURE=FILE]  builds the SDL program and starts the walk in a window"
+	@echo "make test                builds and tests every configuration"
+	@echo "make test-NAME           one configuration, NAME one of:"
+	@echo "                         $(PRESETS)"
+	@echo "make web                 builds the web page and serves it on 127.0.0.1:$(WEB_PORT)"
+	@echo "make bench               the benchmarks"
+	@echo "make dist                the Windows builds in one zip"
+	@echo "make deps                installs every package the project needs"
+	@echo "make presets             regenerates CMakePresets.json from the configurations"
+	@echo "make clean               removes build/"
+	@echo "JOBS=N sets the build's parallel jobs (now $(JOBS))."
 
 deps:
 	@tools/install-deps
@@ -31,12 +44,20 @@ $(addprefix test-,$(PRESETS)): test-%:
 	cmake --build --preset $* -j $(JOBS)
 	ctest --preset $* -j $(JOBS)
 
+# Any other test-NAME names the valid ones.
+test-%:
+	@echo "make: there is no configuration '$*'; make test-NAME takes one of:" >&2
+	@echo "  $(PRESETS)" >&2
+	@exit 2
+
 # The presets follow config/configurations.cmake; run this after changing that list.
 presets:
 	tools/gen-presets
 
-run: deps
-	@tools/run-walk $(PICTURE)
+# Only what the sdl build needs is installed, and only the program and its picture are built.
+run:
+	@tools/install-deps run
+	@JOBS=$(JOBS) tools/run-walk $(PICTURE)
 
 # The walk in a browser: builds the web configuration and serves its folder on 127.0.0.1.
 web: deps

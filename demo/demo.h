@@ -91,6 +91,12 @@ int demo_main(int argc, char **argv);
 // point calls it once the window is gone, since a window closed at a presentation never
 // returns to the demo's own free (nor to gif_load, which holds its buffers while presenting).
 void demo_release();
+// The textured build's picture, for the exit status of the desktop programs: the name
+// demo_main chose (a word too long for it leaves it empty) and how its loading went. A window
+// closed during the load leaves PICTURE_LOADING.
+enum : nint { PICTURE_UNTRIED, PICTURE_LOADING, PICTURE_LOADED, PICTURE_FAILED };
+extern nint demo_picture_state;
+extern const char *const demo_picture_name;
 // Draws the title page and waits for a mouse-button change (left in the queue).
 void title_screen();
 // Title, walls, then one frame per pass until the right button is pressed. Returns 2.

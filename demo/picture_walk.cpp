@@ -10,8 +10,11 @@ const nint demo_ink = 255;
 
 int32_t wall_record[WALL_RECORD_SIZE];
 
+nint demo_picture_state = PICTURE_UNTRIED;
+static char picture_name[80];
+const char *const demo_picture_name = picture_name;
+
 int demo_main(int argc, char **argv) {
-    char picture_name[80];
     uint8_t picture_palette[768];
 
     if (screen_init() == 0) return 0;
@@ -21,6 +24,7 @@ int demo_main(int argc, char **argv) {
     set_colour(255);
 
     bool named = true;
+    picture_name[0] = 0;
     if (argc == 2) {
         // The name buffer holds 79 characters; a longer word is no file we can open.
         if (std::strlen(argv[1]) < sizeof picture_name)
@@ -35,11 +39,14 @@ int demo_main(int argc, char **argv) {
         std::strcpy(picture_name, "tuerk009.gif");
     }
 
+    demo_picture_state = PICTURE_LOADING;
     if (!named || file_exists(picture_name) == 0) {
+        demo_picture_state = PICTURE_FAILED;
         console_print("can't find file");
     } else {
         picture_pixels =
             picture_load(picture_name, picture_palette, &picture_width, &picture_height, 1);
+        demo_picture_state = picture_pixels != nullptr ? PICTURE_LOADED : PICTURE_FAILED;
         if (picture_pixels != nullptr) {
             // A block that was allocated has width * height bytes, so the product fits.
             picture_size = int32_t(int64_t(picture_width) * picture_height);

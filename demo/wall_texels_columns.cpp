@@ -8,6 +8,6 @@ void draw_picture_wall(const int32_t *record) {
     const uint8_t *columns = picture_columns();
     if (columns != nullptr)
         draw_wall_columns_by_column(record, columns, picture_width, picture_height);
-    else // no memory for the copy: the same pixels from the picture itself
+    else // a picture too large to copy, or no memory: the same pixels from the picture itself
         draw_wall_columns_large(record, picture_pixels, picture_width, picture_height);
 }

@@ -70,32 +70,43 @@ int32_t stream_row(int32_t row, int32_t height) {
 
 // Moves the rows of an interlaced image from stream order to their places, in place: each
 // cycle of the permutation is followed once per chunk of columns, through a chunk-sized spare.
-// Row offsets are 32-bit: the block holds at most INT32_MAX pixels.
-void place_interlaced_rows(HugePtr block, int32_t width, int32_t height) {
+// Rows from `reached` on are those the stream never wrote: still the zeroed block's, they are
+// neither read nor, where they stay blank, written, so a short stream's picture costs what the
+// stream wrote. No cycle is longer than the image: a row order that is no permutation (a
+// broken stream_row) ends each walk there instead of going round for ever. Row offsets are
+// 32-bit: the block holds at most INT32_MAX pixels.
+void place_interlaced_rows(HugePtr block, int32_t width, int32_t height, int32_t reached) {
     std::memset(row_placed, 0, sizeof row_placed);
     for (int32_t first = 0; first < height; first++) {
         if (row_placed[first >> 6] >> (first & 63) & 1) continue;
         for (int32_t column = 0; column < width; column += ROW_CHUNK) {
             const int32_t n = width - column < ROW_CHUNK ? width - column : ROW_CHUNK;
             uint8_t spare[ROW_CHUNK];
-            huge_read(spare, block + (first * width + column), n);
+            if (first < reached)
+                huge_read(spare, block + (first * width + column), n);
+            else
+                std::memset(spare, 0, size_t(n));
             int32_t row = first;
-            for (;;) {
-                int32_t from = stream_row(row, height);
+            for (int32_t steps = 0; steps < height; steps++) {
+                const int32_t from = stream_row(row, height);
                 const HugePtr dst = block + (row * width + column);
                 if (from == first) {
-                    huge_write(dst, spare, n);
+                    if (first < reached || row < reached) huge_write(dst, spare, n);
                     break;
                 }
-                huge_copy(block + (from * width + column), dst, n);
+                if (from < reached)
+                    huge_copy(block + (from * width + column), dst, n);
+                else if (row < reached)
+                    huge_fill(dst, 0, n);
                 row = from;
             }
         }
         int32_t row = first;
-        do {
+        for (int32_t steps = 0; steps < height; steps++) {
             row_placed[row >> 6] |= uint64_t(1) << (row & 63);
             row = stream_row(row, height);
-        } while (row != first);
+            if (row == first) break;
+        }
     }
 }
 
@@ -180,8 +191,10 @@ const char *decode_file(const char *path, uint8_t *palette, picture_extent *widt
     }
     gif_say("Decompressing...", verbose);
     int64_t pixel_count = int64_t(image_width) * image_height; // up to 65535^2: 64-bit
+    // Zeroed: the pixels a short stream never reaches are 0 without being written, and a
+    // large picture's pages the stream does not reach are never committed.
     if (pixel_count <= INT32_MAX)
-        pixel_block = static_cast<uint8_t *>(mem_alloc(int32_t(pixel_count)));
+        pixel_block = static_cast<uint8_t *>(mem_alloc_zeroed(int32_t(pixel_count)));
     if (!pixel_block) return "not enough memory";
     pixel_address = huge_map(pixel_block, uint32_t(pixel_count));
     if (pixel_address == nullptr) return "not enough memory";
@@ -193,10 +206,17 @@ const char *decode_file(const char *path, uint8_t *palette, picture_extent *widt
     const char *failure = gif_decode_codes(buffer, buffer + gathered_bytes, code_size, pixel_mask);
     if (failure) return failure;
     release(file_buffer, file_address);
-    // Pixels a short stream never reached are 0.
-    huge_fill(gif_output, 0, gif_output_end - gif_output);
-    if (interlaced && pixel_count > 0)
-        place_interlaced_rows(pixel_address, image_width, image_height);
+    // The copying path's chunks may have written up to 15 bytes past the last pixel; beyond
+    // them the block is as it came, zeroed.
+    const int32_t slack =
+        gif_output_end - gif_output < 15 ? int32_t(gif_output_end - gif_output) : 15;
+    huge_fill(gif_output, 0, slack);
+    // The rows the stream wrote, a last one begun included (a row offset is 32-bit).
+    if (interlaced && pixel_count > 0) {
+        const int32_t written = int32_t(gif_output - pixel_address);
+        const int32_t reached = written / image_width + (written % image_width != 0);
+        place_interlaced_rows(pixel_address, image_width, image_height, reached);
+    }
     return nullptr;
 }
 

@@ -93,10 +93,16 @@ void picture_free();
 void picture_changed();
 // The current picture's texels column-major (column x's picture_height texels from
 // x * picture_height, top row first), made from picture_* when first asked for after they
-// changed: at most one more block of width * height bytes. Null with no picture or when
-// memory is short. Flat-address builds only (picture_columns.cpp); the segmented builds read
-// the picture row-major (picture_rows.cpp).
+// changed: at most one more block of width * height bytes. Null with no picture, with a
+// picture of more than COLUMNS_LIMIT pixels, or when memory is short; the walls then read the
+// picture row-major where it lies. Flat-address builds only (picture_columns.cpp); the
+// segmented builds always read the picture row-major (picture_rows.cpp).
 const uint8_t *picture_columns();
+// The largest picture given a column-major copy: 16 MB (4096 x 4096). A frame's walls read at
+// most one texel per screen pixel, so beyond this the copy, one pass over the picture and as
+// much memory again, costs more than it saves the walk; and a short file's huge picture,
+// whose untouched pages are never committed, would have the copy commit all of them.
+constexpr int32_t COLUMNS_LIMIT = 1 << 24;
 
 // Installs the palette and plots the picture onto the draw page from the top-left corner:
 // halved when it is both wider than SCREEN_W and taller than SCREEN_H, else 1:1 and cropped.

@@ -17,10 +17,10 @@ const uint8_t *picture_columns() {
         made_height == b)
         return columns_block;
     picture_changed();
-    // A loaded picture's block has a * b bytes, so the product fits mem_alloc's count; a
-    // larger one (set up by hand) gets no copy.
+    // Larger pictures are read where they lie (so is one set up by hand whose product would
+    // not fit mem_alloc's count).
     const int64_t size = int64_t(a) * b;
-    if (size > INT32_MAX) return nullptr;
+    if (size > COLUMNS_LIMIT) return nullptr;
     columns_block = static_cast<uint8_t *>(mem_alloc(int32_t(size)));
     if (columns_block == nullptr) return nullptr;
     // In bands of 16 picture rows, so that the rows being read stay in the cache while each

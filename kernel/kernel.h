@@ -108,6 +108,9 @@ void draw_char(nint x, nint y, char c);
 void draw_text(nint x, nint y, const char *s);
 void console_putc(char c);
 void console_print(const char *s);
+// Called with every line console_print writes, when set: the desktop programs keep the lines
+// to repeat them on their standard error.
+extern void (*console_echo)(const char *line);
 
 // ---------------------------------------------------------------------------------------------
 // Sprites and the software cursor (sprite.cpp, cursor.cpp; storage is the page model's)
@@ -274,6 +277,10 @@ void *mem_alloc(int32_t size);  // null when size < 0 or memory is short
 void mem_release(void **block); // frees *block if not null, then nulls it
 void mem_copy(const void *source, void *destination, int32_t count); // overlap-safe
 uint32_t mem_free_space(); // free bytes, an unsigned 32-bit count
+// As mem_alloc, with every byte 0. Where the host can, the block comes zeroed from the system,
+// so that pages nobody writes are never committed: a picture a short stream only begins costs
+// what the stream wrote.
+void *mem_alloc_zeroed(int32_t size);
 
 // mem_free takes the address of any pointer variable, frees the block and nulls the variable.
 template <typename T> inline void mem_free(T **block) {

@@ -75,5 +75,6 @@ void layer_sound_volume(uint32_t volume);
 // --- memory ---
 
 void *layer_mem_alloc(uint32_t size);
+void *layer_mem_alloc_zeroed(uint32_t size); // every byte 0
 void layer_mem_free(void *block);
 int32_t layer_mem_free_space();

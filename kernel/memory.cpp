@@ -7,6 +7,11 @@ void *mem_alloc(int32_t size) {
     return layer_mem_alloc(uint32_t(size));
 }
 
+void *mem_alloc_zeroed(int32_t size) {
+    if (size < 0) return nullptr;
+    return layer_mem_alloc_zeroed(uint32_t(size));
+}
+
 void mem_release(void **block) {
     if (block == nullptr) return;
     if (*block != nullptr) layer_mem_free(*block);

@@ -44,7 +44,10 @@ void console_putc(char c) {
     }
 }
 
+void (*console_echo)(const char *line) = nullptr;
+
 void console_print(const char *s) {
+    if (console_echo != nullptr) console_echo(s);
     for (; *s != '\0'; s++) console_putc(*s);
     console_x = 0;
     console_y += 8;

@@ -34,6 +34,9 @@ void headless_post(int32_t batch, uint32_t number, uint32_t wparam, uint32_t lpa
 // The user closes the window at this point of batch `batch`: the messages before it are
 // dispatched, then the window is destroyed (the shut-down runs, no paint follows).
 void headless_post_close(int32_t batch);
+// Called at the start of presentation k, before its batch is delivered, when set: a source
+// that posts each batch only then (a script read as a stream) keeps no more than that batch.
+extern void (*headless_batch_source)(int32_t k);
 // Closing as above at the start of presentation `n` if the run gets that far (default: never).
 void headless_set_presentation_limit(int32_t n);
 

@@ -5,6 +5,7 @@
 // batch k, then a paint, which copies the show page into headless_frame.
 #include <climits>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "kernel/display/display.h"
@@ -17,6 +18,7 @@ uint32_t headless_tick = 0;
 uint8_t headless_frame[PAGE_BYTES];
 int32_t headless_frames = 0;
 void (*headless_frame_sink)(int32_t k, const uint8_t *frame) = nullptr;
+void (*headless_batch_source)(int32_t k) = nullptr;
 
 static uint8_t page_memory[2][PAGE_BYTES];
 
@@ -27,7 +29,8 @@ struct Scripted {
     uint32_t lparam;
     bool close;
 };
-static std::vector<std::vector<Scripted>> batches;
+// Only batches that hold something are kept, and each goes once its presentation has passed.
+static std::map<int32_t, std::vector<Scripted>> batches;
 static int32_t presentation_limit = INT32_MAX;
 
 // Where the drain under way stands in its batch, and whether it closes the window first.
@@ -46,6 +49,7 @@ void headless_open(const HeadlessOptions &options) {
     palettized = options.palettized;
     headless_tick = 0;
     batches.clear();
+    headless_batch_source = nullptr;
     presentation_limit = INT32_MAX;
     drain_reset();
     headless_end_drain();
@@ -57,8 +61,7 @@ void headless_open(const HeadlessOptions &options) {
 }
 
 static std::vector<Scripted> &batch(int32_t k) {
-    if (batches.size() <= size_t(k)) batches.resize(size_t(k) + 1);
-    return batches[size_t(k)];
+    return batches[k];
 }
 
 void headless_post(int32_t k, uint32_t number, uint32_t wparam, uint32_t lparam) {
@@ -76,6 +79,7 @@ void headless_set_presentation_limit(int32_t n) {
 }
 
 void headless_end_drain() {
+    if (drain_presentation >= 0) batches.erase(drain_presentation);
     drain_end();
     drain_position = 0;
     closing = false;
@@ -91,6 +95,8 @@ static void make_message(WindowMessage *m, uint32_t number, uint32_t wparam, uin
 int drain_begin() {
     headless_tick += 16;
     drain_position = 0;
+    if (drain_presentation >= 0 && headless_batch_source != nullptr)
+        headless_batch_source(drain_presentation);
     // The window closes before this presentation delivers anything.
     closing = drain_presentation >= presentation_limit;
     return 1;
@@ -102,8 +108,9 @@ int drain_next_event(WindowMessage *m) {
         make_message(m, MSG_DESTROY, 0, 0);
         return 1;
     }
-    if (drain_presentation >= 0 && size_t(drain_presentation) < batches.size()) {
-        const std::vector<Scripted> &b = batches[size_t(drain_presentation)];
+    const auto found = drain_presentation >= 0 ? batches.find(drain_presentation) : batches.end();
+    if (found != batches.end()) {
+        const std::vector<Scripted> &b = found->second;
         if (drain_position < b.size()) {
             const Scripted &s = b[drain_position++];
             make_message(m, s.number, s.wparam, s.lparam);
@@ -113,7 +120,10 @@ int drain_next_event(WindowMessage *m) {
     return 0;
 }
 
-void drain_finish() {}
+// A batch goes once its presentation has passed.
+void drain_finish() {
+    if (drain_presentation >= 0) batches.erase(drain_presentation);
+}
 
 // The paint: the show page in screen order, top row first whatever the row order.
 static void paint() {

@@ -8,6 +8,12 @@ void *layer_mem_alloc(uint32_t size) {
     return std::malloc(size == 0 ? 1 : size_t(size));
 }
 
+// calloc takes a large block from fresh zeroed pages without writing them: only the pages
+// the program then writes are committed.
+void *layer_mem_alloc_zeroed(uint32_t size) {
+    return std::calloc(size == 0 ? 1 : size_t(size), 1);
+}
+
 void layer_mem_free(void *block) {
     std::free(block);
 }

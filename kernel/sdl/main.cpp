@@ -1,28 +1,58 @@
-// main.cpp -- the program's entry: takes the options, opens the window, runs the demo, frees
-// the picture
+// main.cpp -- the program's entry: takes the options, finds the picture, opens the window, runs
+// the demo, frees the picture and reports a picture that never loaded
 #define SDL_MAIN_HANDLED // the program has its own main on every platform
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "demo/demo.h"
+#include "kernel/posix/lookup.h"
 #include "kernel/sdl/sdl.h"
 
 int main(int argc, char **argv) {
     SDL_SetMainReady();
+    lookup_set_program(argv[0]);
     int first = 1;
     const int status = sdl_take_options(argc, argv, &first);
     if (status >= 0) return status;
-    if (!sdl_open()) return 1;
-    // The demo's argument 0 is empty; the words follow as the shell split them.
+
+    // The demo's argument 0 is empty; the words follow as the shell split them. The demo takes
+    // a word as its picture only when it is the only one; otherwise it tries the default names,
+    // which are looked for here in every folder of the lookup and handed over as a path.
     static char no_name[] = "";
-    argv += first - 1;
-    argc -= first - 1;
-    argv[0] = no_name;
+    std::vector<char *> words{no_name};
+    for (int i = first; i < argc; i++) words.push_back(argv[i]);
+    std::string picture, found;
+    if (words.size() == 2) {
+        picture = words[1];
+    } else {
+        found = find_default_picture(&picture);
+        if (found.empty())
+            picture = default_pictures[DEFAULT_PICTURES - 1];
+        else
+            words = {no_name, &found[0]};
+    }
+    words.push_back(nullptr);
+
+    // An empty name is no name a recording's note can hold for its replay.
+    if (sdl_options.record != nullptr && picture.empty()) {
+        std::fprintf(stderr, "mazewalk: the picture name is empty; a recording needs one\n");
+        return 2;
+    }
+    if (sdl_options.record != nullptr && !sdl_record_open(sdl_options.record, picture.c_str()))
+        return 1;
+    if (!sdl_open()) return 1;
+    console_keep();
     int code = 0;
     try {
-        code = demo_main(argc, argv);
+        code = demo_main(int(words.size()) - 1, words.data());
         close_window(); // the demo closes the window itself; this covers a plain return
     } catch (const SdlShutDown &) {
         // The window was destroyed: nothing of the demo or the kernel runs any more.
     }
     demo_release();
+    if (picture_report("mazewalk", picture)) code = 1;
+    if (sdl_record_failed) code = 1;
     return code;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include <SDL.h>
 
@@ -63,12 +64,56 @@ int sdl_event_to_message(const SDL_Event *event, const SdlLayout *layout, uint32
                          WindowMessage *m);
 
 // ---------------------------------------------------------------------------------------------
+// The window's own keys (window_keys.cpp) and its screenshot (screenshot.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// What a key event does when it is one of the window's keys; such events never become
+// messages, so the demo (and a recording) never sees them.
+enum {
+    SDL_WINDOW_KEY_NONE,       // not the window's: it goes on to the demo
+    SDL_WINDOW_KEY_TAKEN,      // the window's, nothing to do (a repeat, a release)
+    SDL_WINDOW_KEY_CLOSE,      // Escape: closes the window as its close box does
+    SDL_WINDOW_KEY_FULLSCREEN, // F11, Alt+Enter: full screen on or off
+    SDL_WINDOW_KEY_SCREENSHOT, // F12: a PNG of the screen into the current folder
+};
+// Sorts a key event. `taken` (SDL_NUM_SCANCODES flags, zero at start) remembers the keys whose
+// press was taken, so that their repeats and releases are taken too.
+int sdl_window_key(const SDL_Event *event, uint8_t *taken);
+
+// Writes a page (row order -1 or +1) in screen order, top row first, through the display
+// palette (256 RGB triples) as an 8-bit palette PNG, into a file beside `path` that is renamed
+// to it when complete. Returns "" or the reason it failed.
+std::string sdl_write_png(const std::string &path, const uint8_t *page, int32_t order,
+                          const uint8_t *display);
+// F12: the shown page as mazewalk-YYYYMMDD-HHMMSS.png (a number added when that is taken) in
+// the current folder, named on stderr; a failure is one line there and the walk goes on.
+void sdl_screenshot();
+
+// ---------------------------------------------------------------------------------------------
 // The paint's colours (display.cpp)
 // ---------------------------------------------------------------------------------------------
 
 // The display palette itself is display_palette (kernel/display/display.h).
 // The 256 display colours as pixels of `format` (a 32-bit format).
 void sdl_palette_to_pixels(const uint8_t *display, const SDL_PixelFormat *format, uint32_t *pixels);
+
+// ---------------------------------------------------------------------------------------------
+// Presentation rate (pacing.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// The walk moves a step a frame, so the window presents at most this many frames a second,
+// whatever the display's refresh: the walk's speed is the same on every monitor.
+constexpr int32_t SDL_MAX_PRESENT_RATE = 60;
+
+struct SdlPacing {
+    uint64_t period; // counter ticks from one present to the next
+    uint64_t next;   // the earliest counter value for the next present
+};
+// Chooses the pacing for a display of `refresh_hz` (0 when unknown); `frequency` is the
+// counter's ticks a second.
+void sdl_pacing_start(SdlPacing *p, int32_t refresh_hz, uint64_t frequency);
+// Called after each present, at counter value `now`: the ticks to wait before going on.
+uint64_t sdl_pacing_after_present(SdlPacing *p, uint64_t now);
 
 // ---------------------------------------------------------------------------------------------
 // Start-up and shut-down (window.cpp)
@@ -109,10 +154,14 @@ void sdl_volume_samples(const uint8_t *samples, uint8_t *out, uint32_t length, u
 // presentations (after a repaint request), as the headless runner does; what arrives during
 // any other drain waits for the next presentation, so the recording replays exactly.
 extern int sdl_recording;
+// 1 once a write of the recording failed: the file then ends at the last complete line, the
+// recording stops, the walk goes on and the program exits with status 1.
+extern int sdl_record_failed;
 
-// Creates the recording and writes its notes: the screen size, zoom 1, top-down rows and, when
-// the program was given one word, that word as the picture. Returns 1, or 0 after one line on
-// stderr when the file cannot be written.
+// Creates the recording and writes its notes: the screen size, zoom 1, top-down rows and the
+// picture (the name the program was given, or the default's own name), written escaped where
+// the note could not carry it as it stands. Returns 1, or 0 after one line on stderr when the
+// file cannot be written.
 int sdl_record_open(const char *path, const char *picture);
 // Called for every message the drain of presentation `presentation` hands out (presentations
 // counted from 0, the one inside screen_init): writes its script line after the "frame" lines
@@ -124,8 +173,15 @@ void sdl_record_drain_end(int32_t next_presentation, uint32_t now);
 // The window's destruction: writes the last batches and closes the file.
 void sdl_record_finish(int32_t next_presentation);
 
-// Takes the program's options (--help, --record FILE, --) and leaves in *first the index of the
-// first word of the demo's command line. Returns -1 to go on, or the exit status: 0 after the
-// usage for --help, 2 after one line for an unknown option, 1 when the recording cannot be
-// written.
+// The command line's choices for the window and the recording.
+struct SdlOptions {
+    const char *record = nullptr; // --record FILE
+    int32_t scale = 0;            // --scale N, 0 for the zoom that fits the display
+    int fullscreen = 0;           // --fullscreen
+};
+extern SdlOptions sdl_options;
+
+// Takes the program's options into sdl_options and leaves in *first the index of the first
+// word of the demo's command line. Returns -1 to go on, or the exit status: 0 after the usage
+// for --help, 2 after one line for an unknown option or a bad value.
 int sdl_take_options(int argc, char **argv, int *first);

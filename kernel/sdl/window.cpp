@@ -15,14 +15,9 @@ static uint32_t colour_pixels[256]; // the display palette in the texture's form
 
 static SdlLayout input_layout; // the screen's place in window coordinates, for the pointer
 static uint32_t buttons_held;  // MK_ flags, kept across events for the button messages
+static uint8_t keys_taken[SDL_NUM_SCANCODES]; // the window's own keys held down
 
-// Presentation waits for the vertical refresh when the renderer does; otherwise, or when its
-// presents turn out not to wait, they are paced to the display's refresh rate by the clock.
-static int paced;
-static uint64_t present_period; // performance-counter ticks per refresh
-static uint64_t next_present;
-static uint64_t last_present;
-static int32_t fast_presents; // presents in a row that came less than half a refresh apart
+static SdlPacing pacing;
 
 static void start_line(const char *what) {
     std::fprintf(stderr, "mazewalk: %s: %s\n", what, SDL_GetError());
@@ -38,32 +33,15 @@ static void update_input_layout() {
 
 static void start_pacing() {
     SDL_DisplayMode mode;
-    int rate = 60;
-    if (SDL_GetWindowDisplayMode(sdl_window, &mode) == 0 && mode.refresh_rate > 0)
-        rate = mode.refresh_rate;
-    present_period = SDL_GetPerformanceFrequency() / uint64_t(rate);
-    SDL_RendererInfo info;
-    paced =
-        SDL_GetRendererInfo(sdl_renderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC);
+    int32_t rate = 0;
+    if (SDL_GetWindowDisplayMode(sdl_window, &mode) == 0) rate = mode.refresh_rate;
+    sdl_pacing_start(&pacing, rate, SDL_GetPerformanceFrequency());
 }
 
 static void present() {
     SDL_RenderPresent(sdl_renderer);
-    uint64_t now = SDL_GetPerformanceCounter();
-    if (!paced) {
-        // Thirty presents in a row that came less than half a refresh apart: the renderer does
-        // not wait after all.
-        fast_presents = now - last_present < present_period / 2 ? fast_presents + 1 : 0;
-        last_present = now;
-        if (fast_presents < 30) return;
-        paced = 1;
-    }
-    if (now < next_present) {
-        SDL_Delay(uint32_t((next_present - now) * 1000 / SDL_GetPerformanceFrequency()));
-        next_present += present_period;
-    } else {
-        next_present = now + present_period; // late: start the schedule again from now
-    }
+    const uint64_t wait = sdl_pacing_after_present(&pacing, SDL_GetPerformanceCounter());
+    if (wait > 0) SDL_Delay(uint32_t(wait * 1000 / SDL_GetPerformanceFrequency()));
 }
 
 static void paint() {
@@ -151,17 +129,21 @@ int sdl_open() {
 
     SDL_Rect usable;
     int32_t start_zoom = 1;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    if (sdl_options.scale > 0)
+        start_zoom = sdl_options.scale;
+    else if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         start_zoom = sdl_initial_zoom(usable.w, usable.h);
-    sdl_window =
-        SDL_CreateWindow("Maze Walk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         start_zoom * SCREEN_W, start_zoom * SCREEN_H, SDL_WINDOW_RESIZABLE);
+    sdl_window = SDL_CreateWindow("Maze Walk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  start_zoom * SCREEN_W, start_zoom * SCREEN_H,
+                                  SDL_WINDOW_RESIZABLE |
+                                      (sdl_options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!sdl_window) {
         start_line("cannot open a window");
         SDL_Quit();
         return 0;
     }
     SDL_SetWindowMinimumSize(sdl_window, SCREEN_W, SCREEN_H);
+    std::memset(keys_taken, 0, sizeof keys_taken);
     sdl_renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!sdl_renderer) sdl_renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_SOFTWARE);
     if (sdl_renderer) {
@@ -219,6 +201,15 @@ void layer_hide_pointer() {
     SDL_ShowCursor(SDL_DISABLE);
 }
 
+// Full screen on the desktop's own mode, or back to the window; the paint keeps the whole
+// zoom and the black borders. Called inside a drain, which then ends with a paint.
+static void toggle_fullscreen() {
+    const bool full = SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_FULLSCREEN;
+    SDL_SetWindowFullscreen(sdl_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    update_input_layout();
+    drain_paint_later();
+}
+
 int drain_begin() {
     // While recording, only a presentation's drain delivers, as in the headless runner.
     if (sdl_recording && drain_presentation < 0) return 0;
@@ -235,6 +226,22 @@ int drain_next_event(WindowMessage *m) {
                                           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
             update_input_layout();
             drain_paint_later();
+            continue;
+        }
+        switch (sdl_window_key(&e, keys_taken)) {
+        case SDL_WINDOW_KEY_NONE:
+            break;
+        case SDL_WINDOW_KEY_CLOSE: // as the close box
+            *m = WindowMessage{MSG_CLOSE, 0, 0, e.common.timestamp};
+            sdl_record_message(drain_presentation, m);
+            return 1;
+        case SDL_WINDOW_KEY_FULLSCREEN:
+            toggle_fullscreen();
+            continue;
+        case SDL_WINDOW_KEY_SCREENSHOT:
+            sdl_screenshot();
+            continue;
+        default:
             continue;
         }
         if (sdl_event_to_message(&e, &input_layout, &buttons_held, m)) {

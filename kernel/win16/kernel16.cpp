@@ -23,9 +23,11 @@ DWORD GetFreeSpace(UINT) {
 }
 
 // A block is allocated fixed and locked at once: its handle and its address stay together for
-// its whole life, as a locked moveable block's do.
-HGLOBAL GlobalAlloc(UINT, DWORD size) {
-    const ::HGLOBAL block = ::GlobalAlloc(GMEM_FIXED, size == 0 ? 1 : size);
+// its whole life, as a locked moveable block's do. GMEM_ZEROINIT asks for a zeroed block.
+HGLOBAL GlobalAlloc(UINT flags, DWORD size) {
+    // The 16-bit flag has the host's value: it is passed on as it is.
+    const ::HGLOBAL block =
+        ::GlobalAlloc(GMEM_FIXED | (flags & GMEM_ZEROINIT), size == 0 ? 1 : size);
     if (!block) return {};
     const Handle16 h = handle16(block);
     if (!h) ::GlobalFree(block);

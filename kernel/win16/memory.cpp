@@ -3,12 +3,21 @@
 #include "kernel/layer.h"
 #include "kernel/win32/platform.h"
 
-void *layer_mem_alloc(uint32_t size) {
-    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+// A locked block of the global heap, or null.
+static void *global_block(UINT flags, uint32_t size) {
+    const HGLOBAL block = GlobalAlloc(flags, size);
     if (!block) return nullptr;
     void *address = GlobalLock(block);
     if (!address) GlobalFree(block);
     return address;
+}
+
+void *layer_mem_alloc(uint32_t size) {
+    return global_block(GMEM_MOVEABLE, size);
+}
+
+void *layer_mem_alloc_zeroed(uint32_t size) {
+    return global_block(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
 }
 
 void layer_mem_free(void *block) {

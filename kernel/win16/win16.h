@@ -225,7 +225,7 @@ constexpr INT PS_SOLID = 0, PS_NULL = 5;
 constexpr INT SW_SHOWNORMAL = 1;
 constexpr INT COLORONCOLOR = 3;
 constexpr HRESULT S_OK = 0;
-constexpr UINT GMEM_MOVEABLE = 0x0002;
+constexpr UINT GMEM_MOVEABLE = 0x0002, GMEM_ZEROINIT = 0x0040;
 
 // Resource names that are numbers, and the system's own cursor and icon.
 inline LPCSTR MAKEINTRESOURCE(UINT id) {

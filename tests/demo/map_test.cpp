@@ -89,6 +89,37 @@ TEST_P(MapView, TurnsWithTheHeading) {
     EXPECT_EQ(at(VIEW_CX + 16, VIEW_CY + 16), 255);
 }
 
+// The map turns the way the player does. Facing north at the start, the wall north of the
+// start cell runs level across the top of the map; a right turn (the pointer right of the
+// centre lowers the heading) turns the picture the other way, so that the wall's left part
+// comes down and its right part goes up, and a left turn the reverse. Each column's nearest
+// lit pixel above the marker is where the wall crosses it.
+TEST_P(MapView, TurnsTheWayThePlayerTurns) {
+    auto wall_row = [](nint x) {
+        for (nint y = VIEW_CY - 1; y >= VIEW_MARGIN; y--)
+            if (at(x, y) == 255) return y;
+        return nint(-1);
+    };
+    const struct {
+        const char *name;
+        nint pointer_x;
+        int sign; // of the left column's row less the right column's
+    } turns[] = {{"none", VIEW_CX, 0}, {"right", VIEW_CX + 64, 1}, {"left", VIEW_CX - 64, -1}};
+    for (const auto &turn : turns) {
+        SCOPED_TRACE(turn.name);
+        reset_world();
+        build_walls();
+        for (int i = 0; i < 8; i++) steer(turn.pointer_x, VIEW_CY); // a sixteenth of a turn
+        render_map();
+        const nint left = wall_row(VIEW_CX - 8), right = wall_row(VIEW_CX + 8);
+        ASSERT_GT(left, 0);
+        ASSERT_GT(right, 0);
+        EXPECT_EQ((left > right) - (left < right), turn.sign)
+            << "heading " << int(heading) << ": the wall crosses column -8 at row " << left
+            << ", column +8 at row " << right;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(RowOrders, MapView, ::testing::Values(-1, +1),
                          [](const auto &info) { return info.param < 0 ? "TopDown" : "BottomUp"; });
 

@@ -1,8 +1,10 @@
 // runner_test.cpp -- the mazewalk-headless program: options, scripts, frames, exit status
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -164,8 +166,10 @@ TEST_F(Runner, ZoomHalvesScriptCoordinates) {
 TEST_F(Runner, WordsAreTheDemosCommandLine) {
     ASSERT_EQ(run_script(quick, "--frames a -- image.mur"), 0) << errors;
     EXPECT_EQ(frame_files("a", ".pgm").size(), 6u);
-    ASSERT_EQ(run_script(quick, "--frames b nothing.mur"), 0) << errors;
-    EXPECT_EQ(frame_files("b", ".pgm").size(), 2u); // "can't find file", then the end
+    // "can't find file", then the end; the message goes to stderr too, and the status says it.
+    ASSERT_EQ(run_script(quick, "--frames b nothing.mur"), 1) << errors;
+    EXPECT_EQ(frame_files("b", ".pgm").size(), 2u);
+    EXPECT_EQ(errors, "mazewalk-headless: nothing.mur: can't find file\n");
     ASSERT_EQ(run_script(quick, "--frames c nothing.mur image.mur"), 0) << errors;
     EXPECT_EQ(frame_files("c", ".pgm").size(), 6u); // two words: the defaults
 }
@@ -189,9 +193,15 @@ TEST_F(Runner, UnusableOptionsAndBadScripts) {
         {"--script ''", "", "--script"},
         {"--digests ''", "", "--digests"},
         {"--digests no/such/folder/d.txt", "", "cannot write no/such/folder/d.txt"},
-        // A script may span a million presentations, however its frame lines add up.
-        {"--script script.txt", "frame 1000000000\n", "script.txt:1:"},
-        {"--script script.txt", "frame 600000\nframe 600000\n", "script.txt:2:"},
+        // A script spans fewer presentations than their 32-bit count holds, however its frame
+        // lines add up.
+        {"--script script.txt", "frame 1000000001\n", "script.txt:1:"},
+        {"--script script.txt", "frame 1000000000\nframe 1000000000\nframe 1000000000\n",
+         "script.txt:3: a script covers at most 2147483646 presentations"},
+        // A script that cannot be read at all.
+        {"--script .", "", "cannot read the script .: it is a folder"},
+        {"--script /", "", "cannot read the script /: it is a folder"},
+        {"--script locked.txt", "", "cannot read the script locked.txt: "},
         {"--script script.txt", "frame\n" + std::string(5000, ' ') + "frame\n",
          "script.txt:2: line too long"},
         {"--script script.txt", "move 1 2 4\n", "script.txt:1:"},
@@ -208,9 +218,15 @@ TEST_F(Runner, UnusableOptionsAndBadScripts) {
         // A bad script leaves no frames folder behind.
         {"--frames unmade --script script.txt", "bogus\n", "script.txt:1:"},
     };
+    std::ofstream(dir / "locked.txt") << "frame\n";
+    fs::permissions(dir / "locked.txt", fs::perms::none);
+    const bool root = ::geteuid() == 0; // root reads what it may not
     for (const Case &c : cases) {
+        if (root && c.args == "--script locked.txt") continue;
         EXPECT_EQ(run(c.args, &c.script), 2) << c.args << " / " << c.script;
         EXPECT_NE(errors.find(c.message), std::string::npos) << c.args << ": " << errors;
+        if (c.message.rfind("cannot read the script", 0) == 0)
+            EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     }
     EXPECT_FALSE(fs::exists(dir / "unmade"));
 }
@@ -228,10 +244,135 @@ TEST_F(Runner, NotesOfARecordingSetTheReplay) {
     ASSERT_EQ(run_script("#@ zoom 2\n" + far, "--frames z1 --zoom 1"), 0) << errors;
     EXPECT_EQ(frame_files("z1", ".pgm").size(), 12u);
 
-    ASSERT_EQ(run_script("#@ picture nothing.mur\n" + quick, "--frames p"), 0) << errors;
-    EXPECT_EQ(frame_files("p", ".pgm").size(), 2u); // "can't find file"
+    // A picture the recording names but this folder lacks is refused: no other walk replays.
+    ASSERT_EQ(run_script("#@ picture nothing.mur\n" + quick, "--frames p"), 1) << errors;
+    EXPECT_TRUE(frame_files("p", ".pgm").empty());
+    EXPECT_NE(errors.find("nothing.mur: the recording's picture is not here"), std::string::npos)
+        << errors;
     ASSERT_EQ(run_script("#@ picture nothing.mur\n" + quick, "--frames w image.mur"), 0);
     EXPECT_EQ(frame_files("w", ".pgm").size(), 6u);
+}
+
+// A picture that never loads ends in status 1 with the lines the loading printed, named by
+// the program and the file; a window closed after a load that worked ends in 0.
+TEST_F(Runner, PictureThatNeverLoadedIsReported) {
+    std::ofstream(dir / "new.gif") << "GIF89a" << std::string(20, '\0');
+    std::ofstream(dir / "short.mur") << "xy";
+    struct Case {
+        std::string word, message;
+    } const cases[] = {
+        {"nothing.gif", "mazewalk-headless: nothing.gif: can't find file\n"},
+        {"new.gif", "mazewalk-headless: new.gif: "},
+        {"short.mur", "mazewalk-headless: short.mur: "},
+        {std::string(100, 'a') + ".gif", "mazewalk-headless: " + std::string(100, 'a') + ".gif: "},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(run_script(quick, "-- " + c.word), 1) << c.word;
+        EXPECT_EQ(errors.compare(0, c.message.size(), c.message), 0) << c.word << ": " << errors;
+        EXPECT_EQ(errors.back(), '\n') << errors;
+    }
+    EXPECT_EQ(run_script(quick, "image.mur"), 0) << errors;
+    EXPECT_EQ(errors, "");
+}
+
+// The default pictures are looked for in the current folder first, then beside the runner
+// (where the build puts one): a broken image.mur here wins over the good one there, and
+// without one here the walk still finds its picture. A recording's default name is looked up
+// the same way; a name given on the command line is taken as it stands.
+TEST_F(Runner, DefaultPicturesAreLookedUpHereThenBesideTheProgram) {
+    fs::remove(dir / "image.mur");
+    ASSERT_EQ(run_script(quick, "--frames beside"), 0) << errors;
+    EXPECT_EQ(frame_files("beside", ".pgm").size(), 6u);
+    ASSERT_EQ(run_script("#@ picture image.mur\n" + quick, "--frames noted"), 0) << errors;
+    EXPECT_EQ(frame_files("noted", ".pgm").size(), 6u);
+    EXPECT_EQ(run_script(quick, "image.mur"), 1) << errors;
+    std::ofstream(dir / "image.mur") << "broken";
+    EXPECT_EQ(run_script(quick), 1);
+    EXPECT_NE(errors.find("mazewalk-headless: image.mur: "), std::string::npos) << errors;
+}
+
+// A recording whose writing failed stops in the middle of a line: it replays up to its last
+// whole line, and the runner says that the line was cut. A whole last line without its
+// newline is an ordinary command.
+TEST_F(Runner, ARecordingCutOffMidLineReplaysUpToIt) {
+    ASSERT_EQ(run_script(quick + "mo", "--frames cut"), 0) << errors;
+    EXPECT_EQ(frame_files("cut", ".pgm").size(), 6u);
+    EXPECT_EQ(errors, "mazewalk-headless: script.txt:4: the last line was cut off; the script "
+                      "ends before it: mo\n");
+    ASSERT_EQ(run_script("frame 2\nrdown\nframe 10\nclo", "--frames c2"), 0) << errors;
+    EXPECT_EQ(frame_files("c2", ".pgm").size(), 6u);
+    ASSERT_EQ(run_script("frame 2\nrdown\nframe 10", "--frames whole"), 0) << errors;
+    EXPECT_EQ(errors, "");
+    // Only the last line: a bad line with lines after it is still refused.
+    EXPECT_EQ(run_script("frame 2\nmo\nframe 10"), 2);
+}
+
+// Outside bytes quoted in a message reach the terminal escaped: no escape sequence, no NUL
+// that cuts the line short.
+TEST_F(Runner, MessagesShowOutsideBytesEscaped) {
+    struct Case {
+        std::string script, shown;
+    } const cases[] = {
+        {"\x1b]0;owned\x07\x1b[2J\n",
+         "script.txt:1: unknown command: \\x1b]0;owned\\x07\\x1b[2J\n"},
+        {std::string("walk\0 on\n", 9), "script.txt:1: unknown command: walk\\x00 on\n"},
+        {"move 1 2 \xc2\x9b"
+         "5m\n",
+         "script.txt:1: expected BUTTONS 0..3: move 1 2 \\xc2\\x9b5m\n"},
+        {"kl\xc3\xa4pp\n", "script.txt:1: unknown command: kl\xc3\xa4pp\n"}, // UTF-8 stays
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(run_script(c.script), 2);
+        EXPECT_EQ(errors, "mazewalk-headless: " + c.shown);
+    }
+    EXPECT_EQ(run("--\x1b[31m"), 2);
+    EXPECT_NE(errors.find("unknown option --\\x1b[31m"), std::string::npos) << errors;
+    EXPECT_EQ(run_script(quick, "\"$(printf '\\033[2Jno.gif')\""), 1);
+    EXPECT_EQ(errors, "mazewalk-headless: \\x1b[2Jno.gif: can't find file\n");
+}
+
+// A recording's picture note carries any name exactly: escaped bytes are read back, so that a
+// name can neither add lines to the recording nor lose its blanks.
+TEST_F(Runner, PictureNotesAreReadBackUnescaped) {
+    fs::copy_file(dir / "image.mur", dir / " a\nc.mur ");
+    ASSERT_EQ(run_script("#@ picture \\x20a\\x0ac.mur\\x20\n" + quick, "--frames n"), 0) << errors;
+    EXPECT_EQ(frame_files("n", ".pgm").size(), 6u);
+    // An older recording's lone backslash stands for itself: a folder, as the program reads it.
+    fs::create_directories(dir / "sub");
+    fs::copy_file(dir / "image.mur", dir / "sub" / "image.mur");
+    ASSERT_EQ(run_script("#@ picture sub\\image.mur\n" + quick, "--frames o"), 0) << errors;
+    EXPECT_EQ(frame_files("o", ".pgm").size(), 6u);
+}
+
+// A long recording: more than a million presentations replay, and the runner's memory does
+// not grow with the script's length.
+TEST_F(Runner, LongScriptsReplayAsAStream) {
+    auto peak_kb = [&](const std::string &script) {
+        std::ofstream(dir / "long.txt") << script;
+        // A child of its own, so that the peak is this run's alone.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // (The sanitizer's quarantine of freed blocks would grow by itself.)
+            const std::string command = "cd '" + dir.string() +
+                                        "' && ASAN_OPTIONS=quarantine_size_mb=1 '" RUNNER
+                                        "' --script long.txt >/dev/null 2>&1";
+            const int status = std::system(command.c_str());
+            struct rusage usage;
+            ::getrusage(RUSAGE_CHILDREN, &usage);
+            _exit(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? int(usage.ru_maxrss / 1024)
+                                                                : 255);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 255; // megabytes
+    };
+    std::string many;
+    for (int i = 0; i < 1100000; i++) many += "move 1 1\nframe\n";
+    const int small = peak_kb("move 1 1\nframe\nframe 1000\n");
+    const int large = peak_kb(many);
+    ASSERT_LT(small, 255) << "the short script failed";
+    ASSERT_LT(large, 255) << "the script of 1,100,000 presentations failed";
+    EXPECT_LE(large, small + 4) << small << " MB, then " << large << " MB";
 }
 
 // A button line may carry its own position, and a move the buttons held, as the window's
@@ -271,9 +412,9 @@ TEST_F(Runner, FramesFolderThatCannotBeMade) {
     fs::create_directories(dir / "closed");
     fs::permissions(dir / "closed", fs::perms::none);
     std::vector<std::string> folders = {
-        std::string(300, 'n'),           // a name longer than the system allows
-        "loop/frames",                   // a symlink loop
-        "image.mur/frames",              // a parent that is a file
+        std::string(300, 'n'), // a name longer than the system allows
+        "loop/frames",         // a symlink loop
+        "image.mur/frames",    // a parent that is a file
     };
     if (::geteuid() != 0) folders.push_back("closed/frames"); // root searches any folder
     for (const std::string &f : folders) {

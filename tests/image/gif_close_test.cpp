@@ -71,7 +71,13 @@ TEST(GifClose, EveryPresentationOfAPictureLoad) {
             const std::string errors((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
             ASSERT_TRUE(WIFEXITED(status));
-            EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
+            // A picture refused before the close ends in status 1, with its lines on stderr.
+            const bool refused =
+                errors.find("mazewalk-headless: picture.gif: ") != std::string::npos;
+            EXPECT_EQ(WEXITSTATUS(status), refused ? 1 : 0) << errors;
+            if (load.name == std::string("good")) {
+                EXPECT_FALSE(refused) << errors;
+            }
             EXPECT_EQ(errors.find("LeakSanitizer"), std::string::npos) << errors;
         }
     }

@@ -490,6 +490,38 @@ TEST(GifLoad, ExtraPixelsAreDroppedAndMissingOnesAreZero) {
     EXPECT_EQ(d.pixels, (Bytes{1, 1, 0, 0, 2, 0, 0, 0}));
 }
 
+// Short interlaced streams of every length over heights of every pass pattern: the rows the
+// stream wrote reach their places, a row it began keeps its begun part, and every other pixel
+// is 0, whichever rows the moves pass through.
+TEST(GifLoad, ShortInterlacedStreamsPlaceWhatTheyWrote) {
+    const int width = 3;
+    for (int height : {2, 3, 5, 8, 9, 17, 29}) {
+        const int total = width * height;
+        Bytes full = noise_pixels(total, 15, uint32_t(height));
+        for (Bytes::value_type &p : full) p++; // no 0s: a pixel left unwritten shows
+        const Bytes stream = interlace_rows(full, width, height);
+        for (int length = 1; length < total; length += 2) {
+            SCOPED_TRACE(testing::Message() << "height " << height << ", " << length << " pixels");
+            Bytes written(stream.begin(), stream.begin() + length);
+            // Stream row k is image row order[k].
+            Bytes rows;
+            for (int r = 0; r < height; r++) rows.push_back(uint8_t(r));
+            const Bytes order = interlace_rows(rows, 1, height);
+            Bytes expected(size_t(total), 0);
+            for (int k = 0; k < height; k++)
+                for (int x = 0; x < width; x++) {
+                    const int from = k * width + x;
+                    if (from < length)
+                        expected[size_t(order[size_t(k)] * width + x)] = stream[size_t(from)];
+                }
+            Decoded d =
+                decode_bytes(make_gif_codes(width, height, 16, lzw_codes(written, 4), 4, 0x40));
+            ASSERT_TRUE(d.ok) << d.message;
+            ASSERT_EQ(d.pixels, expected);
+        }
+    }
+}
+
 TEST(GifLoad, LocalColourTableIsSkipped) {
     Bytes pixels{1, 0, 1, 1};
     Bytes b = gif_header(2, 2, 2);

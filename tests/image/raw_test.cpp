@@ -1,5 +1,6 @@
 // raw_test.cpp -- raw_load: well-formed pictures, and files too short for what they claim
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -93,4 +94,28 @@ TEST(RawLoad, MissingFile) {
     picture_extent w = UNTOUCHED, h = UNTOUCHED;
     EXPECT_EQ(raw_load("no/such/picture.mur", palette, &w, &h), nullptr);
     EXPECT_EQ(w, UNTOUCHED);
+}
+
+// The default picture as the build draws it and the walk loads it. Its palette replaces the
+// kernel's, and the walk still draws with three fixed entries: 0 black (the pointer's outline
+// and the cleared page), 255 white (the title's and the console's ink), and 200, the pointer's
+// fill, a neutral grey light enough to show over the dark view and not the white of the ink.
+TEST(DefaultPicture, KeepsTheEntriesTheWalkDrawsWith) {
+    uint8_t palette[768];
+    picture_extent width = 0, height = 0;
+    uint8_t *pixels = raw_load(DEFAULT_PICTURE, palette, &width, &height);
+    ASSERT_NE(pixels, nullptr) << DEFAULT_PICTURE;
+    mem_free(&pixels);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 200);
+    auto entry = [&](int i) {
+        return std::vector<int>{palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]};
+    };
+    EXPECT_EQ(entry(0), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(entry(255), (std::vector<int>{255, 255, 255}));
+    const std::vector<int> grey = entry(200);
+    EXPECT_TRUE(grey[0] == grey[1] && grey[1] == grey[2])
+        << grey[0] << " " << grey[1] << " " << grey[2];
+    EXPECT_GE(grey[0], 192);
+    EXPECT_LT(grey[0], 255);
 }

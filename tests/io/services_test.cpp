@@ -39,6 +39,26 @@ TEST(Memory, AllocAndFree) {
     EXPECT_EQ(mem_free_space(), 1048576u);
 }
 
+// A zeroed block is all 0, even where a freed block's bytes lay just before.
+TEST(Memory, ZeroedBlocks) {
+    EXPECT_EQ(mem_alloc_zeroed(-1), nullptr);
+    void *empty = mem_alloc_zeroed(0);
+    EXPECT_NE(empty, nullptr);
+    mem_release(&empty);
+    for (int32_t size : {100, 4096, 1 << 20}) {
+        uint8_t *used = static_cast<uint8_t *>(mem_alloc(size));
+        ASSERT_NE(used, nullptr);
+        std::memset(used, 0xAB, size_t(size));
+        mem_free(&used);
+        uint8_t *block = static_cast<uint8_t *>(mem_alloc_zeroed(size));
+        ASSERT_NE(block, nullptr);
+        int32_t nonzero = 0;
+        for (int32_t i = 0; i < size; i++) nonzero += block[i] != 0;
+        EXPECT_EQ(nonzero, 0) << size << " bytes";
+        mem_free(&block);
+    }
+}
+
 // wait_ms presents until the clock has moved by at least ms: one presentation (16 ms in the
 // headless layer) for anything up to 16 ms, and so on, even across the clock's wrap.
 TEST(Timing, WaitPresentsAtLeastOnceUntilTheTimeHasPassed) {

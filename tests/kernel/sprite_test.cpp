@@ -136,6 +136,7 @@ TEST_P(SpriteOps, CopyPartChecksBothSprites) {
         {"source too narrow", 6, 0, 3, 1, 0, 0, false},
         {"source too short", 0, 6, 1, 3, 0, 0, false},
         {"destination too small", 0, 0, 4, 4, 3, 0, false},
+        {"destination too short", 0, 0, 2, 4, 0, 3, false}, // rows 3..6 of 6
         {"negative destination", 0, 0, 2, 2, -1, 0, false},
         {"negative source", 0, -1, 2, 2, 0, 0, false},
     };

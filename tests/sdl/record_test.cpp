@@ -1,6 +1,9 @@
 // record_test.cpp -- the recorder's script lines: batches, positions and buttons, flushing
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -40,6 +43,8 @@ TEST(SdlRecord, MessagesBecomeScriptLines) {
         {2, {MSG_LBUTTONUP, 0, at_30_40, 0}},             // a position of its own
         {3, {MSG_MOUSEMOVE, BUTTON_RIGHT, at_10_20, 0}},  // a button held unannounced
         {3, {MSG_RBUTTONUP, 0, at_10_20, 0}},
+        {3, {MSG_LBUTTONDOWN, BUTTON_LEFT, pointer_lparam(10, 25), 0}}, // a new row only
+        {3, {MSG_LBUTTONUP, 0, pointer_lparam(30, 25), 0}},             // a new column only
         {7, {MSG_KEYDOWN, 51, KEY_REPEAT_COUNT, 0}},
         {7, {MSG_KEYDOWN, 51, KEY_REPEAT_COUNT | KEY_PREVIOUS_DOWN, 0}},
         {8, {MSG_KEYUP, 51, KEY_REPEAT_COUNT | KEY_PREVIOUS_DOWN | KEY_RELEASED, 0}},
@@ -60,6 +65,8 @@ TEST(SdlRecord, MessagesBecomeScriptLines) {
                           "frame\n"
                           "move 10 20 2\n"
                           "rup\n"
+                          "ldown 10 25\n"
+                          "lup 30 25\n"
                           "frame 4\n"
                           "keydown 51\n"
                           "keyrepeat 51\n"
@@ -82,6 +89,39 @@ TEST(SdlRecord, MessagesBecomeScriptLines) {
 
     EXPECT_EQ(sdl_record_open("/nonexistent-folder/walk.rec", nullptr), 0);
     EXPECT_EQ(sdl_recording, 0);
+}
+
+// A write that fails (here the file-size limit) leaves the file ending at its last whole
+// line; the recording stops, says so once and marks the run as failed.
+TEST(SdlRecord, AFailedWriteLeavesWholeLines) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("mazewalk-torn-" + std::to_string(::getpid()) + ".rec"))
+                                 .string();
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 400;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(sdl_record_open(path.c_str(), "image.mur"), 1);
+    uint32_t now = 1000;
+    for (int32_t k = 0; k < 200 && sdl_recording; k++) {
+        const WindowMessage m{MSG_MOUSEMOVE, 0, pointer_lparam(k, 2 * k), 0};
+        sdl_record_message(k, &m);
+        sdl_record_message(k, &m);
+        sdl_record_drain_end(k + 1, now += 1000);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(sdl_recording, 0);
+    EXPECT_EQ(sdl_record_failed, 1);
+    EXPECT_EQ(said.rfind("mazewalk: cannot write the recording " + path + ": ", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    const std::string text = read_all(path);
+    EXPECT_GT(text.size(), 200u);
+    EXPECT_LE(text.size(), 400u);
+    EXPECT_EQ(text.back(), '\n') << text;
+    std::filesystem::remove(path);
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 // window_test.cpp -- the layer over SDL's dummy video driver: start-up, drain, paint, shut-down
 #include <gtest/gtest.h>
 
+#include <stb/stb_image.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -209,10 +213,133 @@ TEST_F(SdlWindow, TheUsersCloseShutsDownAndReturnsToTheEntry) {
     EXPECT_NE(sound_state, 0) << "the device is closed again";
 }
 
+SDL_Event key_event(uint32_t type, SDL_Scancode code, uint16_t mod = 0, uint8_t repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    return e;
+}
+
+// The window's keys act on the window and never become messages: pressed, repeated and let go
+// around a key of the walk's, only the walk's key reaches the drain. F11 and Alt+Enter switch
+// full screen on and off, F12 leaves a screenshot in the current folder.
+TEST_F(SdlWindow, TheWindowsKeysNeverReachTheDemo) {
+    drain();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("mazewalk-keys-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    auto full = [] { return (SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_FULLSCREEN) != 0; };
+
+    push(key_event(SDL_KEYDOWN, SDL_SCANCODE_F11));
+    push(key_event(SDL_KEYDOWN, SDL_SCANCODE_F11, 0, 1));
+    push(key_event(SDL_KEYDOWN, SDL_SCANCODE_5));
+    push(key_event(SDL_KEYUP, SDL_SCANCODE_F11));
+    push(key_event(SDL_KEYDOWN, SDL_SCANCODE_F12));
+    push(key_event(SDL_KEYUP, SDL_SCANCODE_F12));
+    ::testing::internal::CaptureStderr();
+    std::vector<WindowMessage> got = drain();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    std::vector<uint32_t> keys;
+    for (const WindowMessage &m : got)
+        if (m.number == MSG_KEYDOWN || m.number == MSG_KEYUP) keys.push_back(m.wparam);
+    EXPECT_EQ(keys, std::vector<uint32_t>{'5'});
+    EXPECT_TRUE(full()) << "F11 once, its repeat does nothing";
+    std::vector<std::string> shots;
+    for (const auto &e : std::filesystem::directory_iterator(folder))
+        shots.push_back(e.path().filename().string());
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].rfind("mazewalk-", 0), 0u);
+    EXPECT_EQ(said, "mazewalk: screenshot " + shots[0] + "\n");
+
+    // Alt+Enter back to the window; the Enter let go after the Alt is the window's too.
+    push(key_event(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT));
+    push(key_event(SDL_KEYUP, SDL_SCANCODE_RETURN));
+    push(key_event(SDL_KEYDOWN, SDL_SCANCODE_RETURN));
+    got = drain();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].number, MSG_KEYDOWN) << "a plain Enter is the walk's";
+    EXPECT_EQ(got[1].number, MSG_PAINT) << "the new size is painted";
+    EXPECT_FALSE(full());
+
+    // Escape is the close box.
+    push(key_event(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+    WindowMessage m;
+    ASSERT_EQ(layer_next_message(&m), 1);
+    EXPECT_EQ(m.number, MSG_CLOSE);
+    std::filesystem::current_path(here);
+    std::filesystem::remove_all(folder);
+    EXPECT_THROW(layer_pass_message(&m), SdlShutDown);
+}
+
+// The screenshot is the screen through the display palette, top row first whatever the row
+// order, read back by an independent PNG reader.
+TEST(SdlScreenshot, PngOfThePageThroughThePalette) {
+    std::vector<uint8_t> page(static_cast<size_t>(PAGE_BYTES));
+    for (size_t i = 0; i < page.size(); i++) page[i] = uint8_t(i * 7 / 3);
+    uint8_t display[768];
+    for (int i = 0; i < 768; i++) display[i] = uint8_t(255 - i % 251);
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("mazewalk-shot-" + std::to_string(::getpid()) + ".png"))
+                                 .string();
+    for (const int32_t order : {-1, +1}) {
+        ASSERT_EQ(sdl_write_png(path, page.data(), order, display), "");
+        EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+        int w = 0, h = 0, n = 0;
+        uint8_t *rgb = stbi_load(path.c_str(), &w, &h, &n, 3);
+        ASSERT_NE(rgb, nullptr) << stbi_failure_reason();
+        ASSERT_EQ(w, SCREEN_W);
+        ASSERT_EQ(h, SCREEN_H);
+        int wrong = 0;
+        for (int y = 0; y < h; y++) {
+            const int row = order == -1 ? y : SCREEN_H - 1 - y;
+            for (int x = 0; x < w; x++) {
+                const uint8_t index = page[size_t(row) * SCREEN_W + x];
+                for (int c = 0; c < 3; c++)
+                    wrong += rgb[(size_t(y) * w + x) * 3 + c] != display[index * 3 + c];
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "row order " << order;
+        stbi_image_free(rgb);
+    }
+    std::filesystem::remove(path);
+    EXPECT_NE(sdl_write_png("/nonexistent-folder/shot.png", page.data(), -1, display), "");
+}
+
 TEST_F(SdlWindow, CloseWindowShutsDownToo) {
     EXPECT_THROW(close_window(), SdlShutDown);
     EXPECT_EQ(sdl_window, nullptr);
     EXPECT_EQ(sdl_renderer, nullptr);
+}
+
+// --scale and --fullscreen: the window opens at the zoom asked for, or full screen.
+TEST(SdlStart, ScaleAndFullScreenFromTheCommandLine) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    char name[] = "mazewalk", scale[] = "--scale", three[] = "3", full[] = "--fullscreen";
+    char *argv[] = {name, scale, three, nullptr};
+    int first = 0;
+    ASSERT_EQ(sdl_take_options(3, argv, &first), -1);
+    ASSERT_EQ(sdl_open(), 1) << SDL_GetError();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdl_window, &w, &h);
+    EXPECT_EQ(w, 3 * SCREEN_W);
+    EXPECT_EQ(h, 3 * SCREEN_H);
+    EXPECT_EQ(SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_THROW(close_window(), SdlShutDown);
+
+    char *argv_full[] = {name, full, nullptr};
+    ASSERT_EQ(sdl_take_options(2, argv_full, &first), -1);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy"); // the shut-down's SDL_Quit cleared the hints
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    ASSERT_EQ(sdl_open(), 1) << SDL_GetError();
+    EXPECT_NE(SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_THROW(close_window(), SdlShutDown);
+    sdl_options = SdlOptions{};
 }
 
 void expect_refused_start() {

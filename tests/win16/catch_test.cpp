@@ -34,8 +34,9 @@ TEST(CatchThrow, DirectThrowReturnsThroughCatchWithItsValue) {
         volatile int passes = 0;
         const INT got = Catch(test_context);
         passes = passes + 1;
-        if (got == 0) throw_now(c.thrown);
-        EXPECT_EQ(got, c.caught);
+        // One Throw only: a Catch that gives 0 again after it fails here instead of looping.
+        if (got == 0 && passes == 1) throw_now(c.thrown);
+        EXPECT_EQ(got, c.caught) << "after Throw(" << c.thrown << ")";
         EXPECT_EQ(passes, 2); // once recording, once returning
     }
 }

@@ -63,6 +63,13 @@ TEST(GlobalMemory, BlocksComeAndGoThroughTheKernel) {
     std::memset(block, 0x5A, 200000);
     mem_free(&block);
     EXPECT_EQ(block, nullptr);
+    // A zeroed block is all 0, even where that block's bytes lay.
+    auto *zeroed = static_cast<uint8_t *>(mem_alloc_zeroed(200000));
+    ASSERT_NE(zeroed, nullptr);
+    int32_t nonzero = 0;
+    for (int32_t i = 0; i < 200000; i++) nonzero += zeroed[i] != 0;
+    EXPECT_EQ(nonzero, 0);
+    mem_free(&zeroed);
     // A size the heap cannot give is a null block, not a small one.
     EXPECT_EQ(mem_alloc(0x7FFFFFF0), nullptr);
 }

@@ -5,10 +5,13 @@
 //                     [--zoom 1|2] [--bottom-up] [--] [WORD ...]
 //
 // The WORDs are the demo's command line (argv[0] is ""). Presentation k delivers script batch
-// k, then paints frame k. Exit status 0 after the shut-down, 2 for unusable options or a
-// script that cannot be read or has a bad line.
+// k, then paints frame k. Exit status 0 after the shut-down; 1 when the picture was not found
+// or not loaded; 2 for unusable options or a script that cannot be read or has a bad line.
 #include <png.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +23,7 @@
 #include "config/version.h"
 #include "demo/demo.h"
 #include "kernel/headless/headless.h"
+#include "kernel/posix/lookup.h"
 #include "tools/headless/notes.h"
 #include "tools/headless/script.h"
 #include "tools/headless/walk_gif.h"
@@ -35,24 +39,88 @@ ScriptNotes notes;
 std::FILE *digests = nullptr;
 std::string digests_path;
 
+// Messages quote names and words from outside through printable (q), so that no byte of them
+// reaches the terminal as a control.
+std::string q(const std::string &text) {
+    return printable(text);
+}
+
 [[noreturn]] void fail(const std::string &message) {
     std::fprintf(stderr, "mazewalk-headless: %s\n", message.c_str());
     std::exit(2);
 }
 
 void usage_error(const std::string &message) {
-    fail(message + "\nusage: mazewalk-headless [--script FILE] [--frames DIR] [--png] "
-                   "[--gif FILE] [--digests FILE] [--zoom 1|2] [--bottom-up] [--] [WORD ...] "
-                   "(--help)");
+    std::fprintf(stderr, "mazewalk-headless: %s\n", message.c_str());
+    fail("usage: mazewalk-headless [--script FILE] [--frames DIR] [--png] [--gif FILE] "
+         "[--digests FILE] [--zoom 1|2] [--bottom-up] [--] [WORD ...] (--help)");
 }
 
-// Turns the script into postings; exits with status 2 at the first bad line.
-std::vector<Posting> read_script(const std::string &path) {
+// The script is a regular file read twice as a stream: first every line is checked and the
+// notes are taken, then the replay reads it batch by batch as the presentations come, so that
+// no script is too long and none costs memory by its length.
+std::ifstream replay;
+ScriptStream stream;
+Posting ahead;
+bool has_ahead = false;
+
+// A pipe or a device cannot be read twice: its script is read whole into memory at the start,
+// as long as it spans at most SCRIPT_BATCHES_MAX presentations.
+std::vector<Posting> piped;
+size_t piped_next = 0;
+bool is_piped = false;
+
+void check_script(const std::string &path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        fail("cannot read the script " + q(path) + ": " + std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) fail("cannot read the script " + q(path) + ": it is a folder");
     std::ifstream in(path, std::ios::binary);
-    std::vector<Posting> postings;
+    if (!in) fail("cannot read the script " + q(path) + ": " + std::strerror(errno));
     std::string error;
-    if (!parse_script(in, path, &postings, &error, &notes)) fail(error);
-    return postings;
+    if (!S_ISREG(st.st_mode)) {
+        is_piped = true;
+        if (!parse_script(in, path, &piped, &error, &notes)) fail(error);
+        return;
+    }
+    ScriptStream check;
+    script_start(&check, in, path, &notes);
+    Posting p;
+    int got;
+    while ((got = script_next(&check, &p, &error)) == 1) {
+    }
+    if (got < 0) fail(error);
+    // A recording whose writing failed mid-line replays up to its last whole line.
+    if (!check.cut.empty()) std::fprintf(stderr, "mazewalk-headless: %s\n", check.cut.c_str());
+}
+
+// The next posting of the replay: 1, or 0 at the end.
+int next_posting(Posting *p) {
+    if (is_piped) {
+        if (piped_next == piped.size()) return 0;
+        *p = piped[piped_next++];
+        return 1;
+    }
+    std::string error;
+    const int got = script_next(&stream, p, &error);
+    if (got < 0) fail(error); // the file changed since it was checked
+    return got;
+}
+
+// The layer's batch source: posts what the script holds for presentation k.
+void feed_batch(int32_t k) {
+    for (;;) {
+        if (!has_ahead) {
+            if (next_posting(&ahead) == 0) return;
+            has_ahead = true;
+        }
+        if (ahead.batch > k) return;
+        if (ahead.close)
+            headless_post_close(k);
+        else
+            headless_post(k, ahead.number, ahead.wparam, ahead.lparam);
+        has_ahead = false;
+    }
 }
 
 std::string frame_path(int32_t k, const char *extension) {
@@ -62,7 +130,7 @@ std::string frame_path(int32_t k, const char *extension) {
 }
 
 void write_failed(const std::string &path) {
-    fail("cannot write " + path);
+    fail("cannot write " + q(path));
 }
 
 // Binary PGM of the palette indices, top row first.
@@ -114,12 +182,13 @@ void frame_sink(int32_t k, const uint8_t *frame) {
     if (!frames_dir.empty()) write_pgm(k, frame);
     if (write_png) write_png_frame(k, frame);
     if (digests != nullptr) write_digest(k, frame);
-    if (write_gif && !walk_gif_frame(frame, display_palette)) fail(walk_gif_error);
+    if (write_gif && !walk_gif_frame(frame, display_palette)) fail(q(walk_gif_error));
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
+    lookup_set_program(argv[0]);
     std::string script, gif;
     HeadlessOptions options;
     bool zoom_given = false, rows_given = false;
@@ -127,7 +196,7 @@ int main(int argc, char **argv) {
     for (; i < argc; i++) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
-            if (i + 1 >= argc) usage_error(a + " needs a value");
+            if (i + 1 >= argc) usage_error(q(a) + " needs a value");
             return argv[++i];
         };
         if (a == "--") {
@@ -162,14 +231,13 @@ int main(int argc, char **argv) {
             options.row_order = +1;
             rows_given = true;
         } else if (a.size() > 1 && a[0] == '-') {
-            usage_error("unknown option " + a);
+            usage_error("unknown option " + q(a));
         } else {
             break; // the first word of the demo's command line
         }
     }
     if (write_png && frames_dir.empty()) usage_error("--png needs --frames DIR");
-    std::vector<Posting> postings;
-    if (!script.empty()) postings = read_script(script);
+    if (!script.empty()) check_script(script);
     if (notes.zoom != 0 && !zoom_given) options.zoom = notes.zoom;
     if (notes.row_order != 0 && !rows_given) options.row_order = notes.row_order;
     if (!frames_dir.empty()) {
@@ -179,41 +247,69 @@ int main(int argc, char **argv) {
         std::error_code error, checked;
         std::filesystem::create_directories(frames_dir, error);
         if (!std::filesystem::is_directory(frames_dir, checked))
-            fail("cannot create " + frames_dir +
+            fail("cannot create " + q(frames_dir) +
                  (error     ? ": " + error.message()
                   : checked ? ": " + checked.message()
                             : std::string(": not a directory")));
     }
     if (!digests_path.empty()) {
         digests = std::fopen(digests_path.c_str(), "w");
-        if (digests == nullptr) fail("cannot write " + digests_path);
+        if (digests == nullptr) fail("cannot write " + q(digests_path));
     }
 
-    // The demo's command line: argv[0] is empty, the words follow.
+    // The demo's command line: argv[0] is empty, the words follow. Without a word of its own the
+    // run takes the recording's picture, and a default name (the recording's or none) is looked
+    // for in every folder of the lookup, as the window program does.
     std::vector<char *> demo_argv;
     static char empty_name[] = "";
     demo_argv.push_back(empty_name);
     for (; i < argc; i++) demo_argv.push_back(argv[i]);
-    if (demo_argv.size() == 1 && notes.has_picture) demo_argv.push_back(&notes.picture[0]);
+    std::string picture, found;
+    if (demo_argv.size() == 2) {
+        picture = demo_argv[1];
+    } else if (demo_argv.size() == 1 && notes.has_picture) {
+        picture = notes.picture;
+        const std::vector<std::string> folders =
+            is_default_picture(picture) ? picture_folders() : std::vector<std::string>{""};
+        found = find_in_folders(picture, folders);
+        if (found.empty()) {
+            std::fprintf(stderr,
+                         "mazewalk-headless: %s: the recording's picture is not here (looked in "
+                         "%s); give the picture as the last word\n",
+                         printable(picture).c_str(), printable(folders_text(folders)).c_str());
+            return 1;
+        }
+        demo_argv.push_back(&found[0]);
+    } else {
+        found = find_default_picture(&picture);
+        if (found.empty())
+            picture = default_pictures[DEFAULT_PICTURES - 1];
+        else
+            demo_argv = {empty_name, &found[0]};
+    }
     demo_argv.push_back(nullptr);
     if (!gif.empty()) {
-        if (!walk_gif_open(gif)) fail(walk_gif_error);
+        if (!walk_gif_open(gif)) fail(q(walk_gif_error));
         write_gif = true;
     }
 
     headless_open(options);
-    for (const Posting &p : postings) {
-        if (p.close)
-            headless_post_close(p.batch);
-        else
-            headless_post(p.batch, p.number, p.wparam, p.lparam);
+    if (!script.empty()) {
+        if (!is_piped) {
+            replay.open(script, std::ios::binary);
+            script_start(&stream, replay, script, nullptr);
+        }
+        headless_batch_source = feed_batch;
+    } else {
+        headless_set_presentation_limit(RUN_WITHOUT_SCRIPT);
     }
-    if (script.empty()) headless_set_presentation_limit(RUN_WITHOUT_SCRIPT);
     if (!frames_dir.empty() || digests != nullptr || write_gif) headless_frame_sink = frame_sink;
 
-    const int code = headless_enter(demo_main, int(demo_argv.size()) - 1, demo_argv.data());
+    console_keep();
+    int code = headless_enter(demo_main, int(demo_argv.size()) - 1, demo_argv.data());
     demo_release(); // the demo's own free is skipped when the window closes early
+    if (picture_report("mazewalk-headless", picture)) code = 1;
     if (digests != nullptr && std::fclose(digests) != 0) write_failed(digests_path);
-    if (write_gif && !walk_gif_close()) fail(walk_gif_error);
+    if (write_gif && !walk_gif_close()) fail(q(walk_gif_error));
     return code;
 }

@@ -1,6 +1,7 @@
 // notes.cpp -- reads the "#@" notes of a script
 #include "tools/headless/notes.h"
 
+#include <cstdio>
 #include <sstream>
 
 #include "config/config.h"
@@ -16,7 +17,8 @@ std::string read_script_note(const std::string &line, ScriptNotes *notes) {
         const size_t start = rest.find_first_not_of(" \t\r");
         const size_t end = rest.find_last_not_of(" \t\r");
         if (start == std::string::npos) return "expected #@ picture WORD";
-        notes->picture = rest.substr(start, end - start + 1);
+        notes->picture = note_unescape(rest.substr(start, end - start + 1));
+        if (notes->picture.empty()) return "expected #@ picture WORD";
         notes->has_picture = true;
         return "";
     }
@@ -37,4 +39,93 @@ std::string read_script_note(const std::string &line, ScriptNotes *notes) {
         return "unknown note";
     }
     return "";
+}
+
+std::string note_escape(const std::string &name) {
+    std::string out;
+    for (size_t i = 0; i < name.size(); i++) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        const bool end_blank = (c == ' ' || c == '\t') && (i == 0 || i + 1 == name.size());
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c < 0x20 || c == 0x7f || end_blank) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+static int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string note_unescape(const std::string &text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
+            out += '\\';
+            i++;
+        } else if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' &&
+                   hex_digit(text[i + 2]) >= 0 && hex_digit(text[i + 3]) >= 0) {
+            out += char(hex_digit(text[i + 2]) * 16 + hex_digit(text[i + 3]));
+            i += 3;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The length of the UTF-8 sequence at `p` (of `n` bytes) when it is a well-formed printable
+// character from U+00A0 on, else 0.
+static size_t printable_utf8(const unsigned char *p, size_t n) {
+    size_t length;
+    uint32_t code;
+    if (p[0] >= 0xC2 && p[0] <= 0xDF)
+        length = 2, code = p[0] & 0x1F;
+    else if (p[0] >= 0xE0 && p[0] <= 0xEF)
+        length = 3, code = p[0] & 0x0F;
+    else if (p[0] >= 0xF0 && p[0] <= 0xF4)
+        length = 4, code = p[0] & 0x07;
+    else
+        return 0;
+    if (n < length) return 0;
+    for (size_t i = 1; i < length; i++) {
+        if ((p[i] & 0xC0) != 0x80) return 0;
+        code = code << 6 | (p[i] & 0x3F);
+    }
+    const uint32_t least = length == 2 ? 0xA0 : length == 3 ? 0x800 : 0x10000;
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
+std::string printable(const std::string &text) {
+    std::string out;
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(text.data());
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = p[i];
+        if (c == '\\') {
+            out += "\\\\";
+            i++;
+        } else if (c >= 0x20 && c < 0x7f) {
+            out += char(c);
+            i++;
+        } else if (const size_t n = printable_utf8(p + i, text.size() - i)) {
+            out.append(text, i, n);
+            i += n;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+            i++;
+        }
+    }
+    return out;
 }

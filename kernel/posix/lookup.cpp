@@ -1,0 +1,88 @@
+// lookup.cpp -- the picture lookup of the desktop programs, and messages made printable
+#include "kernel/posix/lookup.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+const char *const default_pictures[3] = {"image2.mur", "image.mur", "tuerk009.gif"};
+
+static std::string program_path;
+
+void lookup_set_program(const char *argv0) {
+    program_path = argv0 != nullptr ? argv0 : "";
+}
+
+// The executable's folder with a closing "/", or "".
+static std::string executable_folder() {
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    std::string path = n > 0 ? std::string(buffer, size_t(n)) : program_path;
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::vector<std::string> picture_folders() {
+    std::vector<std::string> folders{""};
+    const std::string beside = executable_folder();
+    if (!beside.empty()) folders.push_back(beside);
+    std::string data = MAZEWALK_DATA_DIR;
+    if (!data.empty()) {
+        if (data.back() != '/') data += '/';
+        folders.push_back(data);
+    }
+    return folders;
+}
+
+// A regular file that can be opened for reading, as the kernel's file calls want it.
+// A backslash separates folders too, as the kernel's path conversion has it.
+static bool readable_file(std::string path) {
+    for (char &c : path)
+        if (c == '\\') c = '/';
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    close(fd);
+    return regular;
+}
+
+std::string find_in_folders(const std::string &name, const std::vector<std::string> &folders) {
+    if (name.empty()) return "";
+    for (const std::string &folder : folders) {
+        // A name with a folder of its own is taken as it stands.
+        if (!folder.empty() && name.find_first_of("/\\") != std::string::npos) break;
+        if (readable_file(folder + name)) return folder + name;
+    }
+    return "";
+}
+
+std::string find_default_picture(std::string *name) {
+    for (const std::string &folder : picture_folders()) {
+        for (const char *candidate : default_pictures) {
+            if (readable_file(folder + candidate)) {
+                *name = candidate;
+                return folder + candidate;
+            }
+        }
+    }
+    name->clear();
+    return "";
+}
+
+bool is_default_picture(const std::string &name) {
+    for (const char *candidate : default_pictures)
+        if (name == candidate) return true;
+    return false;
+}
+
+std::string folders_text(const std::vector<std::string> &folders) {
+    std::string text;
+    for (const std::string &folder : folders) {
+        if (!text.empty()) text += ", ";
+        text += folder.empty() ? "." : folder.substr(0, folder.size() - 1);
+    }
+    return text;
+}

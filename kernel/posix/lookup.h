@@ -1,0 +1,34 @@
+// lookup.h -- where the desktop programs find a picture: the current folder, beside the
+// executable, then the installed data folder; and the console lines they repeat on stderr
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The default pictures in the order they are tried in each folder.
+extern const char *const default_pictures[3];
+constexpr int DEFAULT_PICTURES = 3;
+
+// Tells the lookup how the program was started, for the folder beside the executable when the
+// system cannot name it (argv[0] with a folder in it).
+void lookup_set_program(const char *argv0);
+// The folders looked in, in order: "" (the current folder), the executable's folder and the
+// data folder chosen at build time, each but the first ending in "/". A folder that cannot be
+// named is left out.
+std::vector<std::string> picture_folders();
+// The path of `name` in the first folder that holds it as a regular file, or "" when none does.
+std::string find_in_folders(const std::string &name, const std::vector<std::string> &folders);
+// The first default picture found, folder by folder: its path, with its own name in *name; ""
+// when there is none anywhere.
+std::string find_default_picture(std::string *name);
+// True for the names of default_pictures.
+bool is_default_picture(const std::string &name);
+// The folders as one line for a message: "., /usr/share/mazewalk".
+std::string folders_text(const std::vector<std::string> &folders);
+
+// Keeps what console_print writes (console_echo) from here on; program_report then repeats it.
+void console_keep();
+// The ending of a run whose picture never loaded: every kept console line on stderr as
+// "PROGRAM: PICTURE: line" (one line of its own when the loading said nothing). Returns 1 when
+// the picture failed to load, else 0.
+int picture_report(const char *program, const std::string &picture);

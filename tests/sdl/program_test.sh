@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# program_test.sh -- the program as a user starts it, on SDL's offscreen driver: what a picture
+# that never loads reports, where the default picture is found, what the recording notes and
+# which command lines are refused.
+#
+# Usage: program_test.sh MAZEWALK
+set -uo pipefail
+
+exe=$(realpath "$1")
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "program_test: FAILED: $*" >&2
+    failures=$((failures + 1))
+}
+
+# Runs the program in the folder $work/$1 with the remaining words; a walk that opened is
+# closed after a moment as the desktop would (SIGTERM, the window's close). Sets status and
+# errors.
+run() {
+    local folder=$work/$1
+    shift
+    mkdir -p "$folder"
+    if [ "${1:-}" = prlimit ]; then
+        (cd "$folder" && exec "$@") 2>"$work/stderr" &
+    else
+        (cd "$folder" && exec "$exe" "$@") 2>"$work/stderr" &
+    fi
+    local pid=$!
+    for _ in $(seq 30); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -TERM "$pid" 2>/dev/null
+    wait "$pid"
+    status=$?
+    errors=$(cat "$work/stderr")
+}
+
+expect() { # NAME WANTED_STATUS WANTED_STDERR_START
+    [ "$status" -eq "$2" ] || fail "$1: status $status, wanted $2 ($errors)"
+    case "$errors" in
+    "$3"*) ;;
+    *) fail "$1: stderr '$errors', wanted it to start with '$3'" ;;
+    esac
+}
+
+# A picture that is missing or refused: the console lines on stderr, status 1.
+run plain nosuch.gif
+expect "missing picture" 1 "mazewalk: nosuch.gif: can't find file"
+printf 'GIF89a\0\0\0\0\0\0\0' >"$work/plain/new.gif"
+run plain new.gif
+expect "refused picture" 1 "mazewalk: new.gif: "
+
+# From a folder without a picture the default is found beside the program, and the recording
+# notes the default's own name, never the path it was found at.
+run empty --record walk.rec
+expect "default found beside the program" 0 ""
+grep -qx '#@ picture image.mur' "$work/empty/walk.rec" || fail "no picture note: $(cat "$work/empty/walk.rec")"
+# The current folder comes first: a broken image.mur here is taken, not the one beside.
+printf 'broken' >"$work/plain/image.mur"
+run plain
+expect "current folder first" 1 "mazewalk: image.mur: "
+
+# A recording whose writing fails mid-walk (the file-size limit, in bytes, just above its
+# notes): the walk goes on, the file ends with its last whole line, the status is 1.
+if command -v prlimit >/dev/null; then
+    run empty prlimit --fsize=195 "$exe" --record limited.rec
+    expect "recording cut by a write error" 1 "mazewalk: cannot write the recording limited.rec: "
+    [ "$(tail -c 1 "$work/empty/limited.rec" | od -An -c | tr -d ' ')" = '\n' ] ||
+        fail "the cut recording does not end with a whole line: $(tail -c 20 "$work/empty/limited.rec")"
+fi
+
+# A name the note cannot carry as it stands is escaped, so it adds no line of its own.
+run plain --record inject.rec -- $'image.mur\nclose'
+expect "injected name" 1 "mazewalk: image.mur"
+grep -qx '#@ picture image.mur\\x0aclose' "$work/plain/inject.rec" ||
+    fail "name not escaped: $(cat "$work/plain/inject.rec")"
+[ "$(grep -c '^close' "$work/plain/inject.rec")" -le 1 ] || fail "the name wrote a close line"
+
+# Command lines refused before any window: status 2 and one line.
+for words in "--scale" "--scale 0" "--scale x" "--record" "--bogus"; do
+    # shellcheck disable=SC2086
+    run refused $words
+    [ "$status" -eq 2 ] || fail "'$words': status $status, wanted 2 ($errors)"
+    [ "$(printf '%s\n' "$errors" | wc -l)" -eq 1 ] || fail "'$words': not one line: $errors"
+done
+run refused --record r.rec ''
+[ "$status" -eq 2 ] || fail "blank picture name: status $status, wanted 2 ($errors)"
+
+# --help: the keys and where the picture is looked for, on stdout with status 0.
+help=$("$exe" --help) || fail "--help: status $?"
+for words in Escape F11 Alt+Enter F12 "--scale N" --fullscreen "beside the program" "60 frames"; do
+    grep -q -- "$words" <<<"$help" || fail "--help does not say $words"
+done
+
+# An unknown option is quoted with its control bytes escaped.
+run refused $'--\e]0;title\a'
+case "$errors" in
+*$'\e'* | *$'\a'*) fail "raw control bytes on the terminal: $errors" ;;
+*'\x1b]0;title\x07'*) ;;
+*) fail "the option is not quoted escaped: $errors" ;;
+esac
+
+[ "$failures" -eq 0 ] || exit 1
+echo "program_test: passed"
