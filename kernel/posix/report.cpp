@@ -4,7 +4,7 @@
 
 #include "demo/demo.h"
 #include "kernel/posix/lookup.h"
-#include "tools/headless/notes.h"
+#include "script/script.h"
 
 static std::vector<std::string> kept_lines;
 

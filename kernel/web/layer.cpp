@@ -10,44 +10,38 @@
 #include "kernel/page_memory.h"
 #include "kernel/web/library.h"
 #include "kernel/web/web.h"
-#include "tools/headless/script.h"
+#include "script/script.h"
 
 int32_t web_scripted = 0;
 
 static uint8_t frame[PAGE_BYTES]; // the show page in screen order, top row first
 static uint32_t rgba[PAGE_BYTES]; // the frame through the display palette, for the canvas
 
-// Test mode: the drain's place in its batch, and the virtual tick, 16 ms per drain from 0, as
-// in the headless runner.
-static size_t drain_position = 0;
+// Test mode: the virtual tick, 16 ms per drain from 0, as in the headless runner, and the
+// script, read batch by batch as the presentations come.
 static uint32_t virtual_tick = 0;
-
-// Test mode: the script's postings in batch order, and where each batch starts among them
-// (batch_start[k + 1] - batch_start[k] postings in batch k).
-static std::vector<Posting> postings;
-static std::vector<size_t> batch_start;
+static std::ifstream script_file;
+static ScriptReader script;
 
 int web_script_load(const char *path) {
+    // Every line is checked first, so that a bad one is refused before the walk starts.
     std::ifstream in(path, std::ios::binary);
     std::string error;
-    if (!parse_script(in, path, &postings, &error)) {
+    if (!script_check(in, path, nullptr, &error)) {
         std::fprintf(stderr, "mazewalk: %s\n", error.c_str());
         web_script_refused(error.c_str());
         return 0;
     }
-    // The parser hands the postings over in batch order, the window's closing last.
-    const size_t batches = size_t(postings.back().batch) + 1;
-    batch_start.assign(batches + 1, 0);
-    for (const Posting &p : postings) batch_start[size_t(p.batch) + 1] += 1;
-    for (size_t k = 0; k < batches; k++) batch_start[k + 1] += batch_start[k];
+    script_file.open(path, std::ios::binary);
+    script_reader_start(&script, script_file, path, nullptr);
     return 1;
 }
 
-int web_script_message(int32_t k, size_t position, WindowMessage *m, int *close) {
-    if (k < 0 || size_t(k) + 1 >= batch_start.size()) return 0;
-    const size_t i = batch_start[size_t(k)] + position;
-    if (i >= batch_start[size_t(k) + 1]) return 0;
-    const Posting &p = postings[i];
+int web_script_message(int32_t k, WindowMessage *m, int *close) {
+    if (k < 0) return 0;
+    Posting p;
+    std::string error;
+    if (script_batch_next(&script, k, &p, &error) != 1) return 0;
     *m = WindowMessage{p.number, p.wparam, p.lparam, 0};
     *close = p.close;
     return 1;
@@ -84,15 +78,13 @@ int drain_begin() {
     // The drain takes what is queued now; events arriving meanwhile wait for the next one.
     virtual_tick += 16;
     web_queue_mark();
-    drain_position = 0;
     return 1;
 }
 
 int drain_next_event(WindowMessage *m) {
     if (!web_scripted) return web_queued_message(m);
     int close = 0;
-    if (!web_script_message(drain_presentation, drain_position, m, &close)) return 0;
-    drain_position += 1;
+    if (!web_script_message(drain_presentation, m, &close)) return 0;
     m->time = virtual_tick;
     // The close stands for the user closing the window at this point of the batch.
     if (close) *m = WindowMessage{MSG_DESTROY, 0, 0, virtual_tick};

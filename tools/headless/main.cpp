@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,8 @@
 #include "demo/demo.h"
 #include "kernel/headless/headless.h"
 #include "kernel/posix/lookup.h"
-#include "tools/headless/notes.h"
-#include "tools/headless/script.h"
+#include "script/script.h"
+#include "tools/headless/usage.h"
 #include "tools/headless/walk_gif.h"
 
 namespace {
@@ -56,19 +57,32 @@ void usage_error(const std::string &message) {
          "[--digests FILE] [--zoom 1|2] [--bottom-up] [--] [WORD ...] (--help)");
 }
 
-// The script is a regular file read twice as a stream: first every line is checked and the
-// notes are taken, then the replay reads it batch by batch as the presentations come, so that
-// no script is too long and none costs memory by its length.
-std::ifstream replay;
-ScriptStream stream;
-Posting ahead;
-bool has_ahead = false;
-
-// A pipe or a device cannot be read twice: its script is read whole into memory at the start,
-// as long as it spans at most SCRIPT_BATCHES_MAX presentations.
-std::vector<Posting> piped;
-size_t piped_next = 0;
+// The script is read twice as a stream: first every line is checked and the notes are taken,
+// then the replay reads it batch by batch as the presentations come, so that no script is too
+// long and none costs memory by its length. A pipe or a device cannot be read twice: what the
+// check read of it is kept in memory for the replay.
+std::ifstream replay_file;
+std::istringstream piped;
 bool is_piped = false;
+ScriptReader replay;
+
+// A stream buffer that hands on what it reads from another and keeps a copy.
+class KeepingBuffer : public std::streambuf {
+public:
+    explicit KeepingBuffer(std::streambuf *from) : from_(from) {}
+    std::string kept;
+
+protected:
+    int_type underflow() override { return from_->sgetc(); }
+    int_type uflow() override {
+        const int_type c = from_->sbumpc();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) kept.push_back(char(c));
+        return c;
+    }
+
+private:
+    std::streambuf *from_;
+};
 
 void check_script(const std::string &path) {
     struct stat st;
@@ -77,50 +91,28 @@ void check_script(const std::string &path) {
     if (S_ISDIR(st.st_mode)) fail("cannot read the script " + q(path) + ": it is a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in) fail("cannot read the script " + q(path) + ": " + std::strerror(errno));
-    std::string error;
-    if (!S_ISREG(st.st_mode)) {
-        is_piped = true;
-        if (!parse_script(in, path, &piped, &error, &notes)) fail(error);
-        return;
-    }
-    ScriptStream check;
-    script_start(&check, in, path, &notes);
-    Posting p;
-    int got;
-    while ((got = script_next(&check, &p, &error)) == 1) {
-    }
-    if (got < 0) fail(error);
+    is_piped = !S_ISREG(st.st_mode);
+    KeepingBuffer keeping(in.rdbuf());
+    std::istream kept(&keeping);
+    std::string error, cut;
+    if (!script_check(is_piped ? kept : in, path, &notes, &error, &cut)) fail(error);
+    if (is_piped) piped.str(keeping.kept);
     // A recording whose writing failed mid-line replays up to its last whole line.
-    if (!check.cut.empty()) std::fprintf(stderr, "mazewalk-headless: %s\n", check.cut.c_str());
-}
-
-// The next posting of the replay: 1, or 0 at the end.
-int next_posting(Posting *p) {
-    if (is_piped) {
-        if (piped_next == piped.size()) return 0;
-        *p = piped[piped_next++];
-        return 1;
-    }
-    std::string error;
-    const int got = script_next(&stream, p, &error);
-    if (got < 0) fail(error); // the file changed since it was checked
-    return got;
+    if (!cut.empty()) std::fprintf(stderr, "mazewalk-headless: %s\n", cut.c_str());
 }
 
 // The layer's batch source: posts what the script holds for presentation k.
 void feed_batch(int32_t k) {
-    for (;;) {
-        if (!has_ahead) {
-            if (next_posting(&ahead) == 0) return;
-            has_ahead = true;
-        }
-        if (ahead.batch > k) return;
-        if (ahead.close)
+    Posting p;
+    std::string error;
+    int got;
+    while ((got = script_batch_next(&replay, k, &p, &error)) == 1) {
+        if (p.close)
             headless_post_close(k);
         else
-            headless_post(k, ahead.number, ahead.wparam, ahead.lparam);
-        has_ahead = false;
+            headless_post(k, p.number, p.wparam, p.lparam);
     }
+    if (got < 0) fail(error); // the file changed since it was checked
 }
 
 std::string frame_path(int32_t k, const char *extension) {
@@ -295,10 +287,9 @@ int main(int argc, char **argv) {
 
     headless_open(options);
     if (!script.empty()) {
-        if (!is_piped) {
-            replay.open(script, std::ios::binary);
-            script_start(&stream, replay, script, nullptr);
-        }
+        if (!is_piped) replay_file.open(script, std::ios::binary);
+        script_reader_start(&replay, is_piped ? static_cast<std::istream &>(piped) : replay_file,
+                            script, nullptr);
         headless_batch_source = feed_batch;
     } else {
         headless_set_presentation_limit(RUN_WITHOUT_SCRIPT);
