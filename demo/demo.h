@@ -94,7 +94,7 @@ void demo_release();
 // The textured build's picture, for the exit status of the desktop programs: the name
 // demo_main chose (a word too long for it leaves it empty) and how its loading went. A window
 // closed during the load leaves PICTURE_LOADING.
-enum : nint { PICTURE_UNTRIED, PICTURE_LOADING, PICTURE_LOADED, PICTURE_FAILED };
+enum : int32_t { PICTURE_UNTRIED, PICTURE_LOADING, PICTURE_LOADED, PICTURE_FAILED };
 extern nint demo_picture_state;
 extern const char *const demo_picture_name;
 // Draws the title page and waits for a mouse-button change (left in the queue).
