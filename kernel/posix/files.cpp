@@ -9,15 +9,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "kernel/layer.h"
+#include "kernel/posix/lookup.h"
 
 const char layer_path_separator = '/';
+
+// The one name placed elsewhere (file_place), and where it lies.
+static std::string placed_name, placed_path;
+
+void file_place(const std::string &name, const std::string &path) {
+    placed_name = name;
+    placed_path = path;
+}
 
 LayerFile layer_file_open(const char *native_path, int mode) {
     // Opened without blocking, so that a FIFO (whose open would wait for the other end) or a
     // device is found out by its type before anything waits on it. A FIFO without a reader
     // refuses a non-blocking open for writing at once, which fails the same way.
     const int flags = mode == LAYER_CREATE ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
+    if (!placed_name.empty() && placed_name == native_path) native_path = placed_path.c_str();
     const int fd = open(native_path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return 0;
     // Only a regular file is a file here: not a folder, a FIFO or a device.

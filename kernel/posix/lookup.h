@@ -18,6 +18,10 @@ void lookup_set_program(const char *argv0);
 std::vector<std::string> picture_folders();
 // The path of `name` in the first folder that holds it as a regular file, or "" when none does.
 std::string find_in_folders(const std::string &name, const std::vector<std::string> &folders);
+// Lets the file calls open `name` at `path` (files.cpp): a picture found in another folder is
+// handed to the demo under its own short name, which its name buffer always holds, however
+// deep the folder lies.
+void file_place(const std::string &name, const std::string &path);
 // The first default picture found, folder by folder: its path, with its own name in *name; ""
 // when there is none anywhere.
 std::string find_default_picture(std::string *name);

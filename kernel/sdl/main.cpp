@@ -19,7 +19,8 @@ int main(int argc, char **argv) {
 
     // The demo's argument 0 is empty; the words follow as the shell split them. The demo takes
     // a word as its picture only when it is the only one; otherwise it tries the default names,
-    // which are looked for here in every folder of the lookup and handed over as a path.
+    // which are looked for here in every folder of the lookup and handed over by their own name,
+    // placed where they were found.
     static char no_name[] = "";
     std::vector<char *> words{no_name};
     for (int i = first; i < argc; i++) words.push_back(argv[i]);
@@ -30,8 +31,10 @@ int main(int argc, char **argv) {
         found = find_default_picture(&picture);
         if (found.empty())
             picture = default_pictures[DEFAULT_PICTURES - 1];
-        else
-            words = {no_name, &found[0]};
+        else {
+            file_place(picture, found);
+            words = {no_name, &picture[0]};
+        }
     }
     words.push_back(nullptr);
 

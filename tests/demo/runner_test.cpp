@@ -291,6 +291,24 @@ TEST_F(Runner, DefaultPicturesAreLookedUpHereThenBesideTheProgram) {
     EXPECT_NE(errors.find("mazewalk-headless: image.mur: "), std::string::npos) << errors;
 }
 
+// A runner in a deep folder finds the picture beside it from anywhere: the demo opens it under
+// its own short name, however long the path to it (an installed tree may lie deep).
+TEST_F(Runner, APictureBesideARunnerInADeepFolderIsFound) {
+    fs::remove(dir / "image.mur");
+    const fs::path deep = dir / std::string(60, 'd') / std::string(60, 'e');
+    fs::create_directories(deep);
+    fs::copy_file(RUNNER, deep / "mazewalk-headless");
+    fs::copy_file(DEFAULT_PICTURE, deep / "image.mur");
+    std::ofstream(dir / "script.txt") << quick;
+    const std::string command = "cd '" + dir.string() + "' && '" +
+                                (deep / "mazewalk-headless").string() +
+                                "' --script script.txt --frames deep >/dev/null 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    errors = read_file(dir / "stderr.txt");
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
+    EXPECT_EQ(frame_files("deep", ".pgm").size(), 6u);
+}
+
 // A recording whose writing failed stops in the middle of a line: it replays up to its last
 // whole line, and the runner says that the line was cut. A whole last line without its
 // newline is an ordinary command.

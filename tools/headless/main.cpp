@@ -271,13 +271,16 @@ int main(int argc, char **argv) {
                          printable(picture).c_str(), printable(folders_text(folders)).c_str());
             return 1;
         }
-        demo_argv.push_back(&found[0]);
+        file_place(picture, found);
+        demo_argv.push_back(&picture[0]);
     } else {
         found = find_default_picture(&picture);
         if (found.empty())
             picture = default_pictures[DEFAULT_PICTURES - 1];
-        else
-            demo_argv = {empty_name, &found[0]};
+        else {
+            file_place(picture, found);
+            demo_argv = {empty_name, &picture[0]};
+        }
     }
     demo_argv.push_back(nullptr);
     if (!gif.empty()) {
