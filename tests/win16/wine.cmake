@@ -1,9 +1,7 @@
 # The 16-bit WinG build under Wine: the 16-bit rules over the real backend (the same tests as
 # the native headless-win16 run, on the window's page bitmaps), the layer's own calls, and the
 # program end to end against the headless runner's frames.
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+mazewalk_cross_gtest()
 
 set(here ${CMAKE_CURRENT_LIST_DIR})
 add_executable(win16_wine_test

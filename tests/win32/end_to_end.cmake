@@ -5,11 +5,7 @@
 # uses it.
 set(MAZEWALK_END_TO_END_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/end_to_end.sh)
 function(mazewalk_end_to_end prefix)
-    if(MAZEWALK_SCREEN_W EQUAL 320)
-        set(headless_preset headless)
-    else()
-        set(headless_preset headless-${MAZEWALK_SCREEN_W})
-    endif()
+    mazewalk_reference_preset(headless_preset)
     mazewalk_reference_runner(${headless_preset})
     foreach(case walk close truecolour)
         mazewalk_wine_test(${prefix}_end_to_end_${case}

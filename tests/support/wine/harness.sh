@@ -10,29 +10,25 @@
 #   harness_launch DIR EXE ARGS...  starts the program in DIR in the background
 #   harness_window CLASS TITLE      waits for its window; sets hw_hwnd hw_x hw_y hw_w hw_h
 #   harness_shoot FILE              the client area as PNG, through the window's palette
+#   harness_match EXPECTED SHOT [SECONDS]       until the client area equals EXPECTED
+#   harness_changes BEFORE SHOT MIN [SECONDS]   until it differs from BEFORE in > MIN pixels
 #   harness_move X Y, harness_click BUTTON      pointer in client coordinates, clicks
 #   harness_wait_exit SECONDS       sets harness_status to the program's exit status
 # The clean-up stops the program, the prefix's wineserver and the Xvfb, even after a failure.
+# The X server, screenshots and comparisons are the other end-to-end scripts' (../x11.sh).
 
 harness_dir=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
+source "$harness_dir/../x11.sh"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset WAYLAND_DISPLAY
 harness_work="" harness_template="" harness_xvfb_pid="" harness_pid="" harness_status=""
 harness_prefix_dir=""
 
-harness_fail() {
-    echo "${harness_name:-harness}: FAILED: $*" >&2
-    exit 1
-}
+harness_fail() { x11_name=${harness_name:-harness} x11_fail "$@"; }
 
 harness_say() { echo "${harness_name:-harness}: $*"; }
 
-harness_need_tools() {
-    local tool
-    for tool in "$@"; do
-        command -v "$tool" >/dev/null || harness_fail "$tool is missing (tools/install-deps installs it)"
-    done
-}
+harness_need_tools() { x11_need_tools "$@"; }
 
 # --- the template: a prefix made once per run, the probe and the test program ----------------
 # Built into a temporary name and renamed, under a lock, so concurrent callers wait for one
@@ -99,7 +95,7 @@ harness_cleanup() {
         WINEPREFIX=$harness_prefix_dir wineserver -k 2>/dev/null
         WINEPREFIX=$harness_prefix_dir timeout 10 wineserver -w 2>/dev/null
     fi
-    [ -n "$harness_xvfb_pid" ] && kill "$harness_xvfb_pid" 2>/dev/null
+    x11_stop
     wait 2>/dev/null
     if [ -n "$harness_work" ]; then
         if [ -n "${KEEP_E2E:-}" ]; then
@@ -111,21 +107,9 @@ harness_cleanup() {
     return $status
 }
 
-# Xvfb picks a free display number itself and writes it to fd 3.
 harness_xvfb() {
-    local depth=$1
-    Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp 3>"$harness_work/display" \
-        >"$harness_work/xvfb.log" 2>&1 &
-    harness_xvfb_pid=$!
-    local _
-    for _ in $(seq 100); do
-        [ -s "$harness_work/display" ] && break
-        kill -0 "$harness_xvfb_pid" 2>/dev/null ||
-            { cat "$harness_work/xvfb.log" >&2; harness_fail "Xvfb did not start"; }
-        sleep 0.1
-    done
-    [ -s "$harness_work/display" ] || harness_fail "Xvfb gave no display number"
-    export DISPLAY=":$(head -n 1 "$harness_work/display")"
+    x11_start "$harness_work" 1024x768 "$1"
+    harness_xvfb_pid=$x11_xvfb_pid
 }
 
 # A copy of the template's prefix. At 8 bits Wine gives exact colours only when it draws
@@ -211,15 +195,29 @@ harness_shoot() {
     info=$(xwininfo -id "$xid")
     ax=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
     ay=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-    xwd -silent -id "$xid" |
-        convert xwd:- -crop "${hw_w}x${hw_h}+$((hw_x - ax))+$((hw_y - ay))" +repage "png24:$out"
+    x11_shoot "$xid" "$out" -crop "${hw_w}x${hw_h}+$((hw_x - ax))+$((hw_y - ay))" +repage
 }
 
-# Number of differing pixels between two pictures of the same size.
-harness_differ() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true; }
+harness_differ() { x11_differ "$1" "$2"; }
+
+# Each try first checks that the program still runs; the last difference is left in
+# harness_count (and x11_count).
+harness_alive() { harness_running || { harness_program_log; harness_fail "the program ended early"; }; }
+harness_match() {
+    local status=0
+    x11_check=harness_alive x11_match "$1" "$2" "${3:-10}" harness_shoot || status=$?
+    harness_count=$x11_count
+    return $status
+}
+harness_changes() {
+    local status=0
+    x11_check=harness_alive x11_changes "$1" "$2" "$3" "${4:-10}" harness_shoot || status=$?
+    harness_count=$x11_count
+    return $status
+}
 
 # Pointer to client position (x, y) of the window.
-harness_move() { xdotool mousemove $((hw_x + $1)) $((hw_y + $2)); }
+harness_move() { x11_move $((hw_x + $1)) $((hw_y + $2)); }
 harness_click() { xdotool click "$1"; }
 
 # Waits up to SECONDS for the program to end; sets harness_status to its exit status.

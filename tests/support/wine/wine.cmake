@@ -24,14 +24,3 @@ function(mazewalk_wine_test name)
     add_test(NAME ${name} COMMAND ${ARGN})
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 180)
 endfunction()
-
-# mazewalk_reference_runner(PRESET): the fixture reference_PRESET builds that headless tree's
-# runner and default picture once, before the end-to-end cases that compare with its frames, so
-# that no two cases build the same tree at the same time.
-function(mazewalk_reference_runner preset)
-    add_test(NAME reference_runner_${preset}
-             COMMAND sh -c "cmake --preset ${preset} >/dev/null && cmake --build --preset ${preset} --target mazewalk-headless default-picture >/dev/null"
-             WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-    set_tests_properties(reference_runner_${preset} PROPERTIES
-                         FIXTURES_SETUP reference_${preset} TIMEOUT 900)
-endfunction()
