@@ -71,7 +71,7 @@ masked_shot() {
 match() {
     local status=0
     mask=${3:-}
-    x11_check=harness_alive x11_match "$1" "$2" 10 masked_shot || status=$?
+    x11_match "$1" "$2" 10 masked_shot || status=$?
     harness_count=$x11_count mask=""
     return $status
 }
@@ -125,9 +125,4 @@ else
     how="closing the window mid-walk"
     harness_probe close OutputWClass "Nom fenêtre" >/dev/null || harness_fail "could not close"
 fi
-harness_wait_exit 10
-[ "$harness_status" = 0 ] ||
-    { harness_program_log; harness_fail "$how ended the program with $harness_status"; }
-harness_probe window OutputWClass "Nom fenêtre" 0 >/dev/null &&
-    harness_fail "the window is still there after $how"
-harness_say "$how ended the program with exit status 0"
+harness_ends_with_zero "$how"

@@ -14,16 +14,8 @@ source=$(realpath "$1") work=$(realpath -m "$2") version=$3
 x11_need_tools Xvfb xdotool xwd convert compare man
 
 prefix=$work/usr stage=$work/stage elsewhere=$work/elsewhere
-program_pid=""
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    x11_stop
-    wait 2>/dev/null || true
-}
-trap cleanup EXIT
-trap "exit 1" INT TERM
+x11_begin "$work"
 rm -rf "$stage" "$prefix" "$elsewhere" "$work/frames"
-mkdir -p "$work"
 
 DESTDIR=$stage JOBS=${JOBS:-2} "$source/packaging/install" "$prefix" "$work/build" ||
     x11_fail "packaging/install failed"
@@ -97,17 +89,15 @@ echo "install_check: the installed runner draws the build tree's title frame fro
 
 # --- the window program, from the same folder, in an X server of its own --------------------
 x11_start "$work" 1280x1024 24
-(cd "$elsewhere" && exec "$prefix/bin/mazewalk") >"$work/program.log" 2>&1 &
-program_pid=$!
-x11_window "Maze Walk" || { cat "$work/program.log" >&2; x11_fail "no window titled \"Maze Walk\" appeared"; }
+x11_launch "$elsewhere" "$prefix/bin/mazewalk"
+x11_window "Maze Walk" || x11_program_fail "no window titled \"Maze Walk\" appeared"
 window=$x11_id zoom=$((x11_w / 320))
 [ "$zoom" -ge 1 ] && [ "$x11_w" -eq $((320 * zoom)) ] && [ "$x11_h" -eq $((200 * zoom)) ] ||
     x11_fail "the window is ${x11_w}x$x11_h, no whole zoom of 320x200"
 x11_point "$window" $((px * zoom + zoom / 2)) $((py * zoom + zoom / 2))
 convert "$work/frames/frame-000299.png" -sample $((zoom * 100))% "png24:$work/expected.png"
 running() {
-    kill -0 "$program_pid" 2>/dev/null || { cat "$work/program.log" >&2; x11_fail \
-        "the program ended before its title screen matched (did it find its picture from $elsewhere?)"; }
+    x11_running "the program ended before its title screen matched (did it find its picture from $elsewhere?)"
 }
 x11_check=running
 shoot() { x11_shoot "$window" "$1"; }

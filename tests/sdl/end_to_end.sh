@@ -14,19 +14,11 @@ exe=$(realpath "$1") assets=$(realpath "$2") source=$(realpath "$3")
 preset=$4 W=$5 H=$6 shot_out=${7:-}
 
 x11_need_tools Xvfb xdotool xwd convert compare
-[ -x "$exe" ] || x11_x11_fail "no program at $exe"
-[ -f "$assets/image.mur" ] || x11_x11_fail "no default picture at $assets/image.mur"
+[ -x "$exe" ] || x11_fail "no program at $exe"
+[ -f "$assets/image.mur" ] || x11_fail "no default picture at $assets/image.mur"
 
-work=$(mktemp -d)
-program_pid=""
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    x11_stop
-    wait 2>/dev/null || true
-    if [ -n "${KEEP_E2E:-}" ]; then echo "end_to_end: files kept in $work"; else rm -rf "$work"; fi
-}
-trap cleanup EXIT
-trap "exit 1" INT TERM
+x11_begin
+work=$x11_work
 
 # --- the reference: the headless runner of the same size ------------------------------------
 x11_runner "$preset" "$source"
@@ -35,19 +27,14 @@ px=$x11_px py=$x11_py cx=$x11_cx cy=$x11_cy
 
 # --- the program in an X server of its own ---------------------------------------------------
 x11_start "$work" 1600x1200 24
-(cd "$assets" && exec "$exe") >"$work/program.log" 2>&1 &
-program_pid=$!
-x11_window "Maze Walk" || { cat "$work/program.log" >&2; x11_x11_fail "no window titled \"Maze Walk\" appeared"; }
+x11_launch "$assets" "$exe"
+x11_window "Maze Walk" || x11_program_fail "no window titled \"Maze Walk\" appeared"
 window=$x11_id WIDTH=$x11_w HEIGHT=$x11_h
 [ $((WIDTH % W)) -eq 0 ] && [ $((WIDTH / W * H)) -eq "$HEIGHT" ] ||
-    x11_x11_fail "window ${WIDTH}x$HEIGHT is not a whole zoom of ${W}x$H"
+    x11_fail "window ${WIDTH}x$HEIGHT is not a whole zoom of ${W}x$H"
 zoom=$((WIDTH / W))
 echo "end_to_end: window ${WIDTH}x$HEIGHT, zoom $zoom, display $DISPLAY"
 
-running() {
-    kill -0 "$program_pid" 2>/dev/null || { cat "$work/program.log" >&2; x11_x11_fail "the program ended early"; }
-}
-x11_check=running
 # Window position of the middle of virtual pixel (x, y).
 point() { x11_point "$window" $(($1 * zoom + zoom / 2)) $(($2 * zoom + zoom / 2)); }
 shoot() { x11_shoot "$window" "$1"; }
@@ -79,15 +66,7 @@ still=$(x11_differ "$work/start1.png" "$work/start2.png")
 [ "$still" = 0 ] || x11_fail "the view moved by $still pixels with the pointer in the middle"
 
 if [ -n "$shot_out" ]; then
-    # For the README: turn about three quarters to the left (two heading steps a frame for
-    # about 96 frames at 60 Hz) to face a corridor, and walk into it.
-    point $((W / 2 - 120 * W / 320)) $((H / 2))
-    sleep 1.5
-    point $((W / 2)) $((H * 3 / 10))
-    sleep 0.4
-    point $((W / 2)) $((H / 2))
-    sleep 0.2
-    shoot "$shot_out"
+    x11_corridor_shot point shoot "$shot_out" "$W" "$H"
     echo "end_to_end: screenshot of the walk in $shot_out"
 fi
 
@@ -102,8 +81,7 @@ echo "end_to_end: walking changed $moved window pixels"
 
 # --- the end: the right button closes the window and the program exits 0 ---------------------
 xdotool click --window "$window" 3
-x11_wait_exit "$program_pid" 5 "the right button"
-program_pid="" status=$x11_status
-[ "$status" = 0 ] || { cat "$work/program.log" >&2; x11_fail "the program exited with $status"; }
+x11_wait_exit 5 "the right button"
+[ "$x11_status" = 0 ] || x11_program_fail "the program exited with $x11_status"
 echo "end_to_end: the right button ended the program with exit status 0"
 echo "end_to_end: 1 passed, 0 failed"

@@ -22,17 +22,8 @@ x11_need_tools Xvfb xdotool xwd convert identify
 [ -x "$exe" ] || x11_fail "no program at $exe"
 [ -f "$assets/image.mur" ] || x11_fail "no default picture at $assets/image.mur"
 
-work=$(mktemp -d)
-program_pid=""
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    x11_stop
-    wait 2>/dev/null || true
-    if [ -n "${KEEP_E2E:-}" ]; then echo "record_end_to_end: files kept in $work"; else rm -rf "$work"; fi
-}
-trap cleanup EXIT
-trap "exit 1" INT TERM
-
+x11_begin
+work=$x11_work
 x11_runner "$preset" "$source"
 
 # --- --help: the usage and status 0 ---------------------------------------------------------
@@ -49,9 +40,8 @@ status=0
 x11_start "$work" 1600x1200 24
 
 # --- the walk, recorded ------------------------------------------------------------------------
-(cd "$assets" && exec "$exe" --record "$work/walk.rec") >"$work/program.log" 2>&1 &
-program_pid=$!
-x11_window "Maze Walk" || { cat "$work/program.log" >&2; x11_fail "no window titled \"Maze Walk\" appeared"; }
+x11_launch "$assets" "$exe" --record "$work/walk.rec"
+x11_window "Maze Walk" || x11_program_fail "no window titled \"Maze Walk\" appeared"
 window=$x11_id WIDTH=$x11_w HEIGHT=$x11_h
 zoom=$((WIDTH / W))
 echo "record_end_to_end: window ${WIDTH}x$HEIGHT, zoom $zoom, display $DISPLAY"
@@ -69,8 +59,7 @@ still() {
     local name=$1 before=${2:-} a b old=""
     [ -z "$before" ] || old=$(signature "$work/$before-a.png")
     for _ in $(seq 30); do
-        kill -0 "$program_pid" 2>/dev/null ||
-            { cat "$work/program.log" >&2; x11_fail "the program ended early"; }
+        x11_running
         shoot "$work/$name-a.png"
         sleep 0.3
         shoot "$work/$name-b.png"
@@ -112,11 +101,10 @@ still map3 map "the key did not reach the window: the map's scale did not change
 xdotool mouseup --window "$window" 1
 sleep 0.3
 xdotool click --window "$window" 3
-x11_wait_exit "$program_pid" 5 "the right button"
-program_pid="" status=$x11_status
-[ "$status" = 0 ] || { cat "$work/program.log" >&2; x11_fail "the program exited with $status"; }
+x11_wait_exit 5 "the right button"
+[ "$x11_status" = 0 ] || x11_program_fail "the program exited with $x11_status"
 # The program's own lines only, and it has none here: no sound library start-up noise either.
-[ ! -s "$work/program.log" ] || { cat "$work/program.log" >&2; x11_fail "the program wrote the lines above"; }
+[ ! -s "$work/program.log" ] || x11_program_fail "the program wrote the lines above"
 lines=$(grep -vc '^#' "$work/walk.rec")
 echo "record_end_to_end: recorded $lines script lines, ended by the right button"
 

@@ -2,6 +2,9 @@
 # screenshots, picture comparison retried until a deadline, and the headless runner whose frames
 # they compare with. Sourced by bash scripts (set -euo pipefail); its names start with x11_.
 #   x11_need_tools TOOL...            fails naming the first tool that is missing
+#   x11_begin [WORK]                   work folder x11_work, clean-up on exit and INT/TERM
+#   x11_launch DIR COMMAND...          the program under test, in the background (x11_pid)
+#   x11_running, x11_wait_exit SECONDS WHAT   it still runs; waits for its end (x11_status)
 #   x11_start WORK SIZE DEPTH          Xvfb on a free display; exports DISPLAY
 #   x11_window TITLE [SECONDS]         waits for a visible window; sets x11_id x11_w x11_h
 #   x11_point ID X Y, x11_move X Y     pointer in window or screen coordinates
@@ -12,9 +15,9 @@
 #   x11_runner PRESET SOURCE           the reference runner and its default picture
 #   x11_reference WORK RUN_DIR W H     the runner's title screen and the walk's first view
 # Each try of x11_until first runs $x11_check (a command that fails the test when the program
-# under test has ended), so a deadline is never waited out for a program that is gone.
+# under test has ended; x11_running by default), so a deadline is never waited out for a program that is gone.
 
-x11_xvfb_pid="" x11_check=true x11_count=unknown
+x11_xvfb_pid="" x11_check=x11_running x11_count=unknown x11_pid="" x11_work="" x11_keep=""
 
 x11_fail() {
     echo "${x11_name:-${harness_name:-end_to_end}}: FAILED: $*" >&2
@@ -26,6 +29,50 @@ x11_need_tools() {
     for tool in "$@"; do
         command -v "$tool" >/dev/null || x11_fail "$tool is missing (tools/install-deps installs it)"
     done
+}
+
+# Without WORK, a new temporary folder, removed at the end unless KEEP_E2E is set; a WORK
+# given is the caller's and stays.
+x11_begin() {
+    if [ -n "${1:-}" ]; then
+        x11_work=$1 x11_keep=1
+        mkdir -p "$x11_work"
+    else
+        x11_work=$(mktemp -d)
+    fi
+    trap x11_cleanup EXIT
+    trap "exit 1" INT TERM
+}
+
+x11_cleanup() {
+    [ -z "$x11_pid" ] || kill "$x11_pid" 2>/dev/null || true
+    x11_stop
+    wait 2>/dev/null || true
+    if [ -n "$x11_work" ] && [ -z "$x11_keep" ]; then
+        if [ -n "${KEEP_E2E:-}" ]; then
+            echo "${x11_name:-end_to_end}: files kept in $x11_work"
+        else
+            rm -rf "$x11_work"
+        fi
+    fi
+}
+
+# Its output goes to $x11_work/program.log, shown when it fails.
+x11_launch() {
+    local dir=$1
+    shift
+    (cd "$dir" && exec "$@") >"$x11_work/program.log" 2>&1 &
+    x11_pid=$!
+}
+
+x11_program_fail() {
+    cat "$x11_work/program.log" >&2 2>/dev/null || true
+    x11_fail "$@"
+}
+
+# Fails (with the program's output) when the program has ended; the default x11_check.
+x11_running() {
+    kill -0 "$x11_pid" 2>/dev/null || x11_program_fail "${1:-the program ended early}"
 }
 
 # Xvfb picks a free display number itself and writes it to fd 3; the caller's clean-up stops
@@ -157,15 +204,30 @@ SCRIPT
     [ -f "$x11_title" ] || x11_fail "the runner wrote no title frame"
 }
 
-# Waits up to SECONDS for the process PID, a child of the caller, to end; x11_status is its
-# exit status. Fails when it still runs then.
+# Waits up to SECONDS for the program to end after WHAT; x11_status is its exit status.
 x11_wait_exit() {
-    local pid=$1 seconds=$2 _
+    local seconds=$1 what=$2 _
     for _ in $(seq $((seconds * 10))); do
-        kill -0 "$pid" 2>/dev/null || break
+        kill -0 "$x11_pid" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$pid" 2>/dev/null && x11_fail "the program still runs $seconds s after ${3:-the end}"
+    kill -0 "$x11_pid" 2>/dev/null && x11_fail "the program still runs $seconds s after $what"
     x11_status=0
-    wait "$pid" || x11_status=$?
+    wait "$x11_pid" || x11_status=$?
+    x11_pid=""
+}
+
+# For the README's screenshot: from the walk's first view, turn about three quarters to the
+# left (two heading steps a frame for about 96 frames at 60 Hz) to face a corridor, walk into
+# it, and photograph the view into OUT. POINT and SHOOT are the caller's pointer (virtual
+# pixels) and screenshot commands.
+x11_corridor_shot() {
+    local point=$1 shoot=$2 out=$3 W=$4 H=$5
+    $point $((W / 2 - 120 * W / 320)) $((H / 2))
+    sleep 1.5
+    $point $((W / 2)) $((H * 3 / 10))
+    sleep 0.4
+    $point $((W / 2)) $((H / 2))
+    sleep 0.2
+    $shoot "$out"
 }

@@ -67,15 +67,6 @@ start() {
     harness_wait_active
 }
 
-ends_with_zero() { # what ended it: $1
-    harness_wait_exit 10
-    [ "$harness_status" = 0 ] ||
-        { harness_program_log; harness_fail "$1 ended the program with status $harness_status"; }
-    harness_probe window MazeWalkWClass "Maze Walk" 0 >/dev/null &&
-        harness_fail "the window is still there after $1"
-    harness_say "$1 ended the program with exit status 0"
-}
-
 case $case_name in
 walk)
     reference
@@ -95,14 +86,7 @@ walk)
     harness_say "the walk's first view matches the headless frame pixel for pixel"
 
     if [ -n "$shot_out" ]; then
-        # Turn left to face a corridor and walk a little way into it.
-        point $((W / 2 - 120 * W / 320)) $((H / 2))
-        sleep 1.5
-        point $((W / 2)) $((H * 3 / 10))
-        sleep 0.4
-        point $((W / 2)) $((H / 2))
-        sleep 0.2
-        harness_shoot "$shot_out"
+        x11_corridor_shot point harness_shoot "$shot_out" "$W" "$H"
         harness_say "screenshot of the walk in $shot_out"
     fi
 
@@ -115,12 +99,12 @@ walk)
     harness_say "moving the pointer changed $harness_count pixels of the view"
 
     harness_click 3
-    ends_with_zero "the right button"
+    harness_ends_with_zero "the right button"
     ;;
 close)
     start
     harness_probe close MazeWalkWClass "Maze Walk" >/dev/null || harness_fail "could not close"
-    ends_with_zero "closing the window on the title screen"
+    harness_ends_with_zero "closing the window on the title screen"
 
     start
     point "$cx" "$cy"
@@ -130,7 +114,7 @@ close)
     sleep 0.5
     harness_running || { harness_program_log; harness_fail "the program ended during the walk"; }
     harness_probe close MazeWalkWClass "Maze Walk" >/dev/null || harness_fail "could not close"
-    ends_with_zero "closing the window mid-walk"
+    harness_ends_with_zero "closing the window mid-walk"
     ;;
 truecolour)
     harness_launch "$work/run" "$exe"
@@ -140,7 +124,7 @@ truecolour)
     harness_probe window MazeWalkWClass "Maze Walk" 0 >/dev/null &&
         harness_fail "a window is open beside the colour-depth box"
     harness_probe box "Incorrect Display Mode" 1000 ok >/dev/null
-    ends_with_zero "dismissing the colour-depth box"
+    harness_ends_with_zero "dismissing the colour-depth box" MazeWalkWClass "Maze Walk"
     ;;
 *) harness_fail "unknown case $case_name" ;;
 esac

@@ -14,11 +14,13 @@
 #   harness_changes BEFORE SHOT MIN [SECONDS]   until it differs from BEFORE in > MIN pixels
 #   harness_move X Y, harness_click BUTTON      pointer in client coordinates, clicks
 #   harness_wait_exit SECONDS       sets harness_status to the program's exit status
+#   harness_ends_with_zero WHAT [CLASS TITLE]  the program ends with status 0 and its window is gone
 # The clean-up stops the program, the prefix's wineserver and the Xvfb, even after a failure.
 # The X server, screenshots and comparisons are the other end-to-end scripts' (../x11.sh).
 
 harness_dir=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 source "$harness_dir/../x11.sh"
+x11_check=harness_alive
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset WAYLAND_DISPLAY
 harness_work="" harness_template="" harness_xvfb_pid="" harness_pid="" harness_status=""
@@ -205,13 +207,13 @@ harness_differ() { x11_differ "$1" "$2"; }
 harness_alive() { harness_running || { harness_program_log; harness_fail "the program ended early"; }; }
 harness_match() {
     local status=0
-    x11_check=harness_alive x11_match "$1" "$2" "${3:-10}" harness_shoot || status=$?
+    x11_match "$1" "$2" "${3:-10}" harness_shoot || status=$?
     harness_count=$x11_count
     return $status
 }
 harness_changes() {
     local status=0
-    x11_check=harness_alive x11_changes "$1" "$2" "$3" "${4:-10}" harness_shoot || status=$?
+    x11_changes "$1" "$2" "$3" "${4:-10}" harness_shoot || status=$?
     harness_count=$x11_count
     return $status
 }
@@ -231,4 +233,16 @@ harness_wait_exit() {
     harness_status=0
     wait "$harness_pid" || harness_status=$?
     harness_pid=""
+}
+
+# After WHAT (a click, a closing), within 10 s: exit status 0 and no window of the class and
+# title left (those of the last harness_window unless given).
+harness_ends_with_zero() {
+    local cls=${2:-${hw_class:-}} title=${3:-${hw_title:-}}
+    harness_wait_exit 10
+    [ "$harness_status" = 0 ] ||
+        { harness_program_log; harness_fail "$1 ended the program with status $harness_status"; }
+    harness_probe window "$cls" "$title" 0 >/dev/null &&
+        harness_fail "the window is still there after $1"
+    harness_say "$1 ended the program with exit status 0"
 }
