@@ -8,35 +8,18 @@
 #   SHOT             optional: where to save a screenshot of the walk (PNG)
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/../support/x11.sh"
+source "$(dirname "$(realpath "$0")")/session.sh"
 x11_name=end_to_end
 
-exe=$(realpath "$1") assets=$(realpath "$2") source=$(realpath "$3")
-preset=$4 W=$5 H=$6 shot_out=${7:-}
-
-x11_need_tools Xvfb xdotool xwd convert compare
-[ -x "$exe" ] || x11_fail "no program at $exe"
-[ -f "$assets/image.mur" ] || x11_fail "no default picture at $assets/image.mur"
-
-x11_begin
-work=$x11_work
+sdl_begin "$@"
+shot_out=${7:-}
 
 # --- the reference: the headless runner of the same size ------------------------------------
-x11_runner "$preset" "$source"
 x11_reference "$work" "$assets" "$W" "$H"
 px=$x11_px py=$x11_py cx=$x11_cx cy=$x11_cy
 
 # --- the program in an X server of its own ---------------------------------------------------
-x11_start "$work" 1600x1200 24
-x11_launch "$assets" "$exe"
-x11_window "Maze Walk" || x11_program_fail "no window titled \"Maze Walk\" appeared"
-window=$x11_id WIDTH=$x11_w HEIGHT=$x11_h
-[ $((WIDTH % W)) -eq 0 ] && [ $((WIDTH / W * H)) -eq "$HEIGHT" ] ||
-    x11_fail "window ${WIDTH}x$HEIGHT is not a whole zoom of ${W}x$H"
-zoom=$((WIDTH / W))
-echo "end_to_end: window ${WIDTH}x$HEIGHT, zoom $zoom, display $DISPLAY"
-
-# Window position of the middle of virtual pixel (x, y).
-point() { x11_point "$window" $(($1 * zoom + zoom / 2)) $(($2 * zoom + zoom / 2)); }
+sdl_window
 shoot() { x11_shoot "$window" "$1"; }
 
 # Waits (10 s at most) until the window shows the runner's frame $1 at the window's zoom (each

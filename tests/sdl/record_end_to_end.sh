@@ -13,18 +13,10 @@
 # maze and shows none of the later ones.
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/../support/x11.sh"
+source "$(dirname "$(realpath "$0")")/session.sh"
 x11_name=record_end_to_end
 
-exe=$(realpath "$1") assets=$(realpath "$2") source=$(realpath "$3")
-preset=$4 W=$5 H=$6
-
-x11_need_tools Xvfb xdotool xwd convert identify
-[ -x "$exe" ] || x11_fail "no program at $exe"
-[ -f "$assets/image.mur" ] || x11_fail "no default picture at $assets/image.mur"
-
-x11_begin
-work=$x11_work
-x11_runner "$preset" "$source"
+sdl_begin "$@"
 
 # --- --help: the usage and status 0 ---------------------------------------------------------
 "$exe" --help >"$work/help.txt" 2>&1 || x11_fail "mazewalk --help did not exit with status 0"
@@ -37,16 +29,8 @@ status=0
 [ "$(wc -l <"$work/refused.log")" -eq 1 ] && grep -q "cannot write the recording" "$work/refused.log" ||
     { cat "$work/refused.log" >&2; x11_fail "no one-line reason for the unwritable recording"; }
 
-x11_start "$work" 1600x1200 24
-
 # --- the walk, recorded ------------------------------------------------------------------------
-x11_launch "$assets" "$exe" --record "$work/walk.rec"
-x11_window "Maze Walk" || x11_program_fail "no window titled \"Maze Walk\" appeared"
-window=$x11_id WIDTH=$x11_w HEIGHT=$x11_h
-zoom=$((WIDTH / W))
-echo "record_end_to_end: window ${WIDTH}x$HEIGHT, zoom $zoom, display $DISPLAY"
-
-point() { x11_point "$window" $(($1 * zoom + zoom / 2)) $(($2 * zoom + zoom / 2)); }
+sdl_window --record "$work/walk.rec"
 shoot() { x11_shoot "$window" "$1" -sample $((100 / zoom))%; }
 signature() { identify -format '%#' "$1"; }
 
