@@ -4,9 +4,13 @@
 mazewalk_cross_gtest()
 
 set(here ${CMAKE_CURRENT_LIST_DIR})
+# The 16-bit rules' tests that also run natively live beside their subject, config/, with the
+# open_pages.h both sides include.
+set(native ${PROJECT_SOURCE_DIR}/tests/config)
 add_executable(win16_wine_test
-    ${here}/records_test.cpp ${here}/segments_test.cpp ${here}/walls_test.cpp
+    ${native}/records_test.cpp ${native}/segments_test.cpp ${native}/walls_test.cpp
     ${here}/catch_test.cpp ${here}/layer_test.cpp ${here}/open_pages_wine.cpp)
+target_include_directories(win16_wine_test PRIVATE ${native})
 target_link_libraries(win16_wine_test PRIVATE mazewalk_demo mazewalk_image mazewalk_layer gtest
                                               gtest_main)
 # The backend's start-up refuses a display without a palette: the tests run at 8 bits.
