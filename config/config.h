@@ -41,7 +41,7 @@ constexpr nint nint_wrap(int64_t v) {
 // Block addresses: plain pointers in a flat address space, selector and offset where the
 // configuration's native integer is 16 bits wide (the segmented model).
 #if MAZEWALK_SEGMENTED
-#include "kernel/win16/segments.h"
+#include "config/segments.h"
 #else
 #include "config/flat_pointers.h"
 #endif

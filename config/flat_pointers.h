@@ -3,7 +3,7 @@
 // The kernel and the demo address pages, sprite blocks and the picture through FarPtr (an
 // address inside a block of at most one segment) and HugePtr (an address inside a block of any
 // size). In a flat address space both are byte pointers and every operation below is free; the
-// segmented model of the 16-bit builds (kernel/win16/segments.h) gives them the same interface.
+// segmented model of the 16-bit builds (config/segments.h) gives them the same interface.
 #pragma once
 
 #include <cstdint>

@@ -90,7 +90,10 @@ int demo_main(int argc, char **argv);
 // The textured build's picture, for the exit status of the desktop programs: the name
 // demo_main chose (a word too long for it leaves it empty) and how its loading went. A window
 // closed during the load leaves PICTURE_LOADING.
-enum : nint { PICTURE_UNTRIED, PICTURE_LOADING, PICTURE_LOADED, PICTURE_FAILED };
+constexpr nint PICTURE_UNTRIED = 0;
+constexpr nint PICTURE_LOADING = 1;
+constexpr nint PICTURE_LOADED = 2;
+constexpr nint PICTURE_FAILED = 3;
 extern nint demo_picture_state;
 extern const char *const demo_picture_name;
 // Draws the title page and waits for a mouse-button change (left in the queue).

@@ -1,7 +1,7 @@
 // exit_context.h -- where the shut-down returns to in the 16-bit build
 #pragma once
 
-#include "kernel/win32/platform.h"
+#include "platform/windows_api.h"
 
 // Recorded by WinMain's Catch before anything else; shut_down ends with Throw(exit_context, 1).
 extern CATCHBUF exit_context;

@@ -1,7 +1,7 @@
 // memory.cpp -- the layer's memory calls in the 16-bit build: blocks of the global heap, and
 // its free space
 #include "kernel/layer.h"
-#include "kernel/win32/platform.h"
+#include "platform/windows_api.h"
 
 // A locked block of the global heap, or null.
 static void *global_block(UINT flags, uint32_t size) {

@@ -1,8 +1,8 @@
 // shut_down.cpp -- the window's destruction and close_window in the 16-bit build: the releases
 // run inside WM_DESTROY, then Throw returns to WinMain's Catch
 //
-// The Throw is made inside the window procedure; the layer takes the jump once the call that
-// destroyed the window (DispatchMessage, DestroyWindow) is back in the program's code.
+// The Throw is made inside the window procedure; the stand-in Windows 3.1 takes the jump once the
+// call that destroyed the window (DispatchMessage, DestroyWindow) is back in the program's code.
 #include "kernel/layer.h"
 #include "kernel/win16/exit_context.h"
 #include "kernel/win32/win32.h"

@@ -7,6 +7,7 @@ int window_destroyed = 0;
 
 int start_window(HINSTANCE instance, HINSTANCE previous, int show) {
     program_instance = instance;
+    platform_find_compositor();
     load_cursors(instance);
     if (!previous && !register_class(instance)) {
         SetCursor(arrow_cursor);

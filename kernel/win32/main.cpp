@@ -4,8 +4,9 @@
 #include "kernel/win32/win32.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show) {
-    if (!start_window(instance, previous, show)) return 0;
     try {
+        // A close sent from another program can end the window while it is being shown.
+        if (!start_window(instance, previous, show)) return 0;
         // Without page memory there is nothing to run on: the window is closed again, which
         // returns here through the shut-down like any other ending.
         if (!create_pages()) close_window();

@@ -33,12 +33,12 @@ int layer_next_message(WindowMessage *m) {
     return 1;
 }
 
-// The destruction (the system menu's Close, Alt+F4) runs inside DispatchMessageA; the way out
-// to the entry point is taken once it has returned.
+// The destruction (the system menu's Close, Alt+F4) runs inside DispatchMessageA, a close sent
+// from another program inside PeekMessageA; either call leaves for the entry point once it has
+// returned (system_calls.h).
 void layer_pass_message(const WindowMessage *) {
     TranslateMessage(&current_message);
     DispatchMessageA(&current_message);
-    leave_if_destroyed();
 }
 
 uint32_t layer_ticks() {

@@ -82,7 +82,6 @@ void paint_show_page(HDC paint_dc) {
 void layer_repaint_now() {
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
-    leave_if_destroyed();
 }
 
 void layer_select_page(int32_t index) {

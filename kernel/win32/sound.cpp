@@ -1,13 +1,25 @@
 // sound.cpp -- the layer's sound device over the multimedia system's waveform output
 //
 // One device and one buffer at a time: 8-bit unsigned mono PCM, played asynchronously with no
-// completion notification. The header is the kernel's own, submitted as already prepared.
+// completion notification. The playing buffer's header is submitted as already prepared; a
+// buffer prepared on the device keeps its header here until the device is reset or closed.
 #include "kernel/layer.h"
 #include "kernel/win32/win32.h"
 
 static HWAVEOUT device;
 static int device_open;
-static WAVEHDR header;
+// The buffer playing: the kernel's one-shot buffer, submitted as already prepared.
+static WAVEHDR played;
+// The buffer layer_sound_prepare made ready on the device. The header must live as long as the
+// buffer is prepared, so it is kept here, and given back (unprepared) at the reset and close.
+static WAVEHDR prepared;
+static int header_prepared;
+
+static void unprepare_header() {
+    if (!header_prepared) return;
+    waveOutUnprepareHeader(device, &prepared, sizeof prepared);
+    header_prepared = 0;
+}
 
 int32_t layer_sound_open(uint32_t rate) {
     if (device_open) layer_sound_close();
@@ -25,21 +37,26 @@ int32_t layer_sound_open(uint32_t rate) {
 
 int32_t layer_sound_write(const uint8_t *samples, uint32_t length) {
     if (!device_open) return MMSYSERR_INVALHANDLE;
-    header = WAVEHDR{};
-    header.lpData = reinterpret_cast<LPSTR>(const_cast<uint8_t *>(samples));
-    header.dwBufferLength = length;
-    header.dwFlags = WHDR_PREPARED;
-    header.dwLoops = 1;
-    return int32_t(waveOutWrite(device, &header, sizeof header));
+    played = WAVEHDR{};
+    played.lpData = reinterpret_cast<LPSTR>(const_cast<uint8_t *>(samples));
+    played.dwBufferLength = length;
+    played.dwFlags = WHDR_PREPARED;
+    played.dwLoops = 1;
+    return int32_t(waveOutWrite(device, &played, sizeof played));
 }
 
 void layer_sound_prepare(const uint8_t *samples, uint32_t length) {
     if (!device_open) return;
-    WAVEHDR h = {};
-    h.lpData = reinterpret_cast<LPSTR>(const_cast<uint8_t *>(samples));
-    h.dwBufferLength = length;
-    h.dwLoops = 1;
-    waveOutPrepareHeader(device, &h, sizeof h);
+    unprepare_header();
+    prepared = WAVEHDR{};
+    prepared.lpData = reinterpret_cast<LPSTR>(const_cast<uint8_t *>(samples));
+    prepared.dwBufferLength = length;
+    prepared.dwLoops = 1;
+    header_prepared = waveOutPrepareHeader(device, &prepared, sizeof prepared) == MMSYSERR_NOERROR;
+}
+
+const WAVEHDR *layer_sound_prepared_header() {
+    return header_prepared ? &prepared : nullptr;
 }
 
 void layer_sound_volume(uint32_t volume) {
@@ -49,11 +66,17 @@ void layer_sound_volume(uint32_t volume) {
     waveOutSetVolume(HWAVEOUT(uintptr_t(id)), DWORD(volume));
 }
 
+// The reset returns every buffer to the program; the prepared one is then given back too.
 void layer_sound_reset() {
-    if (device_open) waveOutReset(device);
+    if (!device_open) return;
+    waveOutReset(device);
+    unprepare_header();
 }
 
 void layer_sound_close() {
-    if (device_open) waveOutClose(device);
+    if (device_open) {
+        unprepare_header();
+        waveOutClose(device);
+    }
     device_open = 0;
 }

@@ -8,12 +8,15 @@
 #include <cstdint>
 
 #include "kernel/kernel.h"
-#include "kernel/win32/platform.h"
-#include "kernel/win32/wing.h"
+#include "platform/windows_api.h"
+#include "platform/wing/wing.h"
+#if !MAZEWALK_WIN16_PROGRAM
+#include "kernel/win32/system_calls.h"
+#endif
 
 // ---------------------------------------------------------------------------------------------
 // Window and start-up (window_class.cpp, window_place.cpp; window.cpp: the names, the display
-// test and the procedure, which a build without the drawing-surface layer has its own of)
+// test and the procedure, which a build without the WinG-style surfaces has its own of)
 // ---------------------------------------------------------------------------------------------
 
 extern HWND window;          // the one window; null before display_init and after it ends
@@ -115,6 +118,14 @@ void copy_command_line(char *copy, const char *text);
 // then one per word. Returns the count, at most ARGUMENT_SLOTS: words beyond the vector's room
 // are dropped, and a line with that many words still counts as more than one word.
 int32_t split_command_line(char **vector, char *text);
+
+// ---------------------------------------------------------------------------------------------
+// Sound (sound.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// The header of the buffer layer_sound_prepare made ready on the open device, or null when
+// none is prepared (none yet, or the device was reset or closed since).
+const WAVEHDR *layer_sound_prepared_header();
 
 // ---------------------------------------------------------------------------------------------
 // Shut-down (shut_down.cpp; window_destroyed and release_window in lifetime.cpp)

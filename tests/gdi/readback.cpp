@@ -1,7 +1,7 @@
 // readback.cpp -- GetDIBits on the host objects behind the 16-bit handles
 #include "tests/gdi/readback.h"
 
-#include "kernel/win16/host.h"
+#include "platform/win31/host.h"
 
 int read_bitmap_rows(uint16_t dc, uint16_t bitmap, int w, int h, uint32_t *pixels) {
     BITMAPINFO info = {};

@@ -3,6 +3,7 @@
 // shut-down and its Throw
 #include "kernel/page_memory.h"
 #include "kernel/win16/exit_context.h"
+#include "platform/win31/wing_ordinals.h"
 #include "kernel/win32/win32.h"
 #include "open_pages.h"
 
@@ -17,6 +18,8 @@ void open_pages(int32_t row_order) {
     window_destroyed = 0;
     const HINSTANCE instance = GetModuleHandle(nullptr);
     if (!class_atom) {
+        // What the program's start-up does first.
+        if (!bind_ordinal_imports()) __builtin_trap();
         load_cursors(instance);
         class_atom = register_class(instance);
     }

@@ -1,6 +1,6 @@
 # The 16-bit WinG build under Wine: the 16-bit rules over the real backend (the same tests as
-# the native headless-win16 run, on the window's page bitmaps), the layer's own calls, and the
-# program end to end against the headless runner's frames.
+# the native headless-win16 run, on the window's page bitmaps), the stand-in Windows 3.1's own
+# calls, and the program end to end against the headless runner's frames.
 mazewalk_cross_gtest()
 
 set(here ${CMAKE_CURRENT_LIST_DIR})
@@ -9,7 +9,8 @@ set(here ${CMAKE_CURRENT_LIST_DIR})
 set(native ${PROJECT_SOURCE_DIR}/tests/config)
 add_executable(win16_wine_test
     ${native}/records_test.cpp ${native}/segments_test.cpp ${native}/walls_test.cpp
-    ${here}/catch_test.cpp ${here}/layer_test.cpp ${here}/open_pages_wine.cpp)
+    ${here}/catch_test.cpp ${here}/stand_in_test.cpp ${here}/open_pages_wine.cpp
+    ${here}/handles_test.cpp)
 target_include_directories(win16_wine_test PRIVATE ${native})
 target_link_libraries(win16_wine_test PRIVATE mazewalk_demo mazewalk_image mazewalk_layer gtest
                                               gtest_main)

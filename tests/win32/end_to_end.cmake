@@ -15,6 +15,9 @@ function(mazewalk_end_to_end prefix)
         set_tests_properties(${prefix}_end_to_end_${case} PROPERTIES
                              FIXTURES_REQUIRED "wine;reference_${headless_preset}")
     endforeach()
+    mazewalk_from_outside(${prefix} MazeWalkWClass "Maze Walk" 8
+                          ${PROJECT_SOURCE_DIR}/build/${headless_preset}/assets/image.mur
+                          reference_${headless_preset})
 endfunction()
 
 # The release zip, once per suite in the 320x200 tree: tools/make-dist builds every Windows
@@ -29,3 +32,27 @@ if(MAZEWALK_BACKEND STREQUAL "win32" AND MAZEWALK_SCREEN_W EQUAL 320 AND
                          WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                          FIXTURES_REQUIRED "wine;reference_headless" TIMEOUT 900)
 endif()
+
+# What another program does to the window: closes sent from its process on the title screen and
+# mid-walk, and a dwmapi.dll put beside the program. mazewalk_from_outside(PREFIX CLASS TITLE
+# DEPTH PICTURE [FIXTURES...]) adds PREFIX_from_outside_sent and _planted for this build's
+# mazewalk.exe; PICTURE is the default picture ("-" for a build that reads none).
+set(MAZEWALK_FROM_OUTSIDE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/from_outside.sh)
+set(MAZEWALK_PLANTED_SOURCE ${CMAKE_CURRENT_LIST_DIR}/planted_dwmapi.cpp)
+function(mazewalk_from_outside prefix class title depth picture)
+    if(NOT TARGET planted_dwmapi)
+        add_library(planted_dwmapi SHARED ${MAZEWALK_PLANTED_SOURCE})
+        # The calls under their plain names, as the system's library exports them.
+        set_target_properties(planted_dwmapi PROPERTIES PREFIX "" OUTPUT_NAME planted_dwmapi)
+        target_link_options(planted_dwmapi PRIVATE -Wl,--kill-at -static)
+    endif()
+    foreach(case sent planted)
+        mazewalk_wine_test(${prefix}_from_outside_${case}
+            bash ${MAZEWALK_FROM_OUTSIDE_SCRIPT} ${case} $<TARGET_FILE:mazewalk>
+                 ${MAZEWALK_WINE_TEMPLATE} ${picture} ${class} ${title} ${depth}
+                 ${MAZEWALK_SCREEN_W} ${MAZEWALK_SCREEN_H} ${MAZEWALK_PALETTIZED_ZOOM}
+                 $<TARGET_FILE:planted_dwmapi>)
+        set_tests_properties(${prefix}_from_outside_${case} PROPERTIES
+                             FIXTURES_REQUIRED "wine;${ARGN}")
+    endforeach()
+endfunction()

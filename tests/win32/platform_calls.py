@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """platform_calls.py -- the Windows backend makes only the platform calls its header lists.
 
-Usage: platform_calls.py KERNEL_WIN32_DIR
+Usage: platform_calls.py PLATFORM_HEADER KERNEL_WIN32_DIR
 
-Every platform call in the backend's files must be named in platform.h's list, the calls the
-list marks as 32-bit only may appear in platform.cpp and wing.cpp alone, and no file but
-platform.h includes a system header of the platform. A 16-bit build supplies the listed names
-from a header of its own, so a call missing from the list would break it unseen.
+Every platform call in the backend's files must be named in the list of the platform header
+(platform/windows_api.h), the calls the list marks as 32-bit only appear in none of them (the
+platform floor makes them), and no backend file includes a system header of the platform. A
+16-bit build supplies the listed names from the stand-in's header, so a call missing from the
+list would break it unseen.
 """
 import pathlib
 import re
@@ -14,7 +15,6 @@ import sys
 
 SYSTEM_HEADERS = re.compile(r'#\s*include\s*<(windows|mmsystem|wingdi|winuser|dwmapi)\.h>', re.I)
 CALL = re.compile(r'\b([A-Z][A-Za-z0-9]*[a-z][A-Za-z0-9]*|waveOut[A-Za-z]+|mmio[A-Za-z]+)\s*\(')
-THIRTY_TWO_ONLY_FILES = {'platform.cpp', 'wing.cpp'}
 
 
 def strip_comments_and_strings(text):
@@ -24,14 +24,15 @@ def strip_comments_and_strings(text):
 
 
 def main():
-    folder = pathlib.Path(sys.argv[1])
-    header = (folder / 'platform.h').read_text()
+    header_path = pathlib.Path(sys.argv[1])
+    folder = pathlib.Path(sys.argv[2])
+    header = header_path.read_text()
     listing = header[header.index('// USER:'):header.index('#pragma once')]
     general_part, _, only_part = listing.partition('32-bit only')
     listed = set(re.findall(r'\b[A-Za-z][A-Za-z0-9]+\b', general_part))
     only32 = set(re.findall(r'\b[A-Z][A-Za-z0-9]+\b', only_part))
 
-    sources = sorted(folder.glob('*.cpp')) + sorted(folder.glob('*.h'))
+    sources = sorted(folder.glob('*.cpp')) + sorted(folder.glob('*.h')) + [header_path]
     own = set()  # names the backend defines itself: its functions, types and its drawing-surface layer
     for path in sources:
         text = strip_comments_and_strings(path.read_text())
@@ -43,13 +44,12 @@ def main():
     faults = []
     for path in sources:
         raw = path.read_text()
-        if path.name != 'platform.h' and SYSTEM_HEADERS.search(raw):
-            faults.append(f'{path.name}: includes a platform header (include platform.h)')
+        if path != header_path and SYSTEM_HEADERS.search(raw):
+            faults.append(f'{path.name}: includes a platform header (include {header_path.name})')
         text = strip_comments_and_strings(raw)
         for name in sorted(set(CALL.findall(text)) - own):
             if name in only32:
-                if path.name not in THIRTY_TWO_ONLY_FILES:
-                    faults.append(f'{path.name}: {name} is 32-bit only (platform.cpp, wing.cpp)')
+                faults.append(f'{path.name}: {name} is 32-bit only (made in platform/)')
             elif name not in listed:
                 faults.append(f'{path.name}: {name} is not in platform.h\'s list')
     for fault in faults:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/kernel.h"
+#include "kernel/layer.h"
 #include "kernel/win32/win32.h"
 
 namespace {
@@ -119,4 +120,45 @@ TEST(Sound, ProbePlayAndShutDownOverTheWaveDevice) {
     sound_shut_down();
     EXPECT_NE(sound_state, 0);
     if (has_device) EXPECT_EQ(sound_state, 1);
+}
+
+// The compositor's library is the system folder's, loaded at start-up: never a file of that
+// name in the program's folder or the working folder (tests/win32/from_outside.sh plants one).
+TEST(Compositor, LibraryComesFromTheSystemFolder) {
+    platform_find_compositor();
+    HMODULE dwm = GetModuleHandleA("dwmapi.dll");
+    ASSERT_NE(dwm, nullptr);
+    char loaded[MAX_PATH], system[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameA(dwm, loaded, MAX_PATH), 0u);
+    ASSERT_GT(GetSystemDirectoryA(system, MAX_PATH), 0u);
+    EXPECT_EQ(lstrcmpiA(loaded, (std::string(system) + "\\dwmapi.dll").c_str()), 0) << loaded;
+}
+
+// A buffer prepared on the open device keeps its header with the layer, prepared, until the
+// device is reset or closed, which give it back (unprepared).
+TEST(Sound, APreparedHeaderLivesUntilTheResetOrClose) {
+    if (waveOutGetNumDevs() == 0) GTEST_SKIP() << "no waveform device";
+    static uint8_t samples[512];
+    for (int closing = 0; closing < 2; closing++) {
+        ASSERT_EQ(layer_sound_open(11025), 0);
+        layer_sound_prepare(samples, sizeof samples);
+        const WAVEHDR *h = layer_sound_prepared_header();
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(reinterpret_cast<const uint8_t *>(h->lpData), samples);
+        EXPECT_EQ(h->dwBufferLength, sizeof samples);
+        EXPECT_NE(h->dwFlags & WHDR_PREPARED, 0u);
+        // Preparing again gives the first back before the second is made.
+        layer_sound_prepare(samples + 256, 256);
+        EXPECT_EQ(reinterpret_cast<const uint8_t *>(h->lpData), samples + 256);
+        EXPECT_NE(h->dwFlags & WHDR_PREPARED, 0u);
+        if (closing) {
+            layer_sound_close();
+        } else {
+            layer_sound_reset();
+            EXPECT_EQ(layer_sound_prepared_header(), nullptr);
+            layer_sound_close();
+        }
+        EXPECT_EQ(layer_sound_prepared_header(), nullptr);
+        EXPECT_EQ(h->dwFlags & WHDR_PREPARED, 0u) << (closing ? "close" : "reset");
+    }
 }

@@ -1,4 +1,6 @@
 // window_test.cpp -- the window, the pages and the shut-down on an 8-bit palette display
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "kernel/layer.h"
@@ -50,15 +52,17 @@ TEST(Window, PlaceGivesTheZoomedClientArea) {
         // The system keeps a window within the screen; a 640 x 400 screen doubled does not fit
         // the test display (and no configuration doubles it).
         if (p.w > sw || p.h > sh) continue;
-        HWND hwnd = CreateWindowExA(0, "STATIC", "place", WINDOW_STYLE, p.x, p.y, p.w, p.h, nullptr,
-                                    nullptr, instance, nullptr);
+        // The system's calls themselves, not the backend's (platform.h), which would leave for
+        // an entry point as the program's window has ended.
+        HWND hwnd = (CreateWindowExA)(0, "STATIC", "place", WINDOW_STYLE, p.x, p.y, p.w, p.h,
+                                      nullptr, nullptr, instance, nullptr);
         ASSERT_NE(hwnd, nullptr);
         const Client c = client_size(hwnd);
         EXPECT_EQ(c.w, z * SCREEN_W) << "zoom " << z;
         EXPECT_EQ(c.h, z * SCREEN_H) << "zoom " << z;
         EXPECT_EQ(p.x, (sw - p.w) / 2);
         EXPECT_EQ(p.y, (sh - p.h) / 2);
-        DestroyWindow(hwnd);
+        (DestroyWindow)(hwnd);
     }
 }
 
@@ -127,6 +131,34 @@ TEST(ShutDown, ClosingDuringADrainLeavesTheDrain) {
         } catch (const WindowDestroyedExit &) {
             left = 1;
         }
+        EXPECT_EQ(left, 1) << how;
+        EXPECT_EQ(returned, 0) << how;
+        expect_released(old);
+        window = nullptr;
+    }
+}
+
+// A close sent from another thread (as from another program) is delivered inside the drain's
+// PeekMessageA, with no message to dispatch: the drain leaves once that call has returned, and
+// touches neither the freed pages nor anything else of the window.
+TEST(ShutDown, ACloseSentFromAnotherThreadLeavesTheDrain) {
+    for (UINT how : {UINT(WM_CLOSE), UINT(WM_SYSCOMMAND)}) {
+        ASSERT_TRUE(backend_start(true));
+        HWND old = window;
+        std::thread sender([old, how] {
+            DWORD_PTR result = 0;
+            SendMessageTimeoutA(old, how, how == WM_SYSCOMMAND ? SC_CLOSE : 0, 0, SMTO_NORMAL,
+                                10000, &result);
+        });
+        int left = 0, returned = 0;
+        try {
+            const uint32_t start = now_ms();
+            while (now_ms() - start < 5000) refresh_page();
+            returned = 1;
+        } catch (const WindowDestroyedExit &) {
+            left = 1;
+        }
+        sender.join();
         EXPECT_EQ(left, 1) << how;
         EXPECT_EQ(returned, 0) << how;
         expect_released(old);

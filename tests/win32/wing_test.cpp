@@ -2,7 +2,7 @@
 // copies, in both row orders
 #include <gtest/gtest.h>
 
-#include "kernel/win32/wing.h"
+#include "platform/wing/wing.h"
 
 namespace {
 

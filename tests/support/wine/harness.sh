@@ -22,6 +22,8 @@ harness_dir=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 source "$harness_dir/../x11.sh"
 x11_check=harness_alive
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# A silent sound device, so that the programs' waveform output is tested too.
+export ALSA_CONFIG_PATH="$harness_dir/silent-alsa.conf"
 unset WAYLAND_DISPLAY
 harness_work="" harness_template="" harness_xvfb_pid="" harness_pid="" harness_status=""
 harness_prefix_dir=""

@@ -7,9 +7,16 @@
 //   probe box CAPTION MS [ok]     wait for a message box; print "box TEXT"; with ok, press its
 //                                 first button as a click would
 //   probe close CLASS TITLE       ask the window to close as its system menu's Close does
+//   probe send CLASS TITLE close|syscommand
+//                                 send (not post) WM_CLOSE or WM_SYSCOMMAND SC_CLOSE from this
+//                                 process, as a task manager or a script does; waits at most
+//                                 10 s for the window to take it
+//   probe processes NAME          print "processes N": how many processes of that file name
+//                                 (mazewalk.exe) run in the Wine session
 //   probe list                    print every top-level window: "HWND VISIBLE CLASS|TITLE"
 // Exit status 0 when found or done, 1 when not found in time, 2 on bad arguments.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <string>
@@ -96,6 +103,34 @@ BOOL CALLBACK list_window(HWND hwnd, LPARAM) {
     return TRUE;
 }
 
+// The window procedure of a sent message runs in the window's own thread, inside whatever call
+// of that thread takes messages; this returns once it has (or the window is gone).
+int send_close(const wchar_t *cls, const wchar_t *title, const std::wstring &how) {
+    HWND hwnd = FindWindowW(cls, title);
+    if (!hwnd) return 1;
+    DWORD_PTR result = 0;
+    const bool syscommand = how == L"syscommand";
+    SendMessageTimeoutW(hwnd, syscommand ? WM_SYSCOMMAND : WM_CLOSE, syscommand ? SC_CLOSE : 0, 0,
+                        SMTO_NORMAL, 10000, &result);
+    std::printf("sent\n");
+    return 0;
+}
+
+int count_processes(const wchar_t *name) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 1;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    int n = 0;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry)) {
+        if (lstrcmpiW(entry.szExeFile, name) == 0) n++;
+    }
+    CloseHandle(snapshot);
+    std::printf("processes %d\n", n);
+    return 0;
+}
+
 } // namespace
 
 int main() {
@@ -112,6 +147,11 @@ int main() {
     } else if (command == L"close" && argc == 4) {
         HWND hwnd = FindWindowW(argv[2], argv[3]);
         status = hwnd && PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
+    } else if (command == L"send" && argc == 5 &&
+               (std::wstring(argv[4]) == L"close" || std::wstring(argv[4]) == L"syscommand")) {
+        status = send_close(argv[2], argv[3], argv[4]);
+    } else if (command == L"processes" && argc == 3) {
+        status = count_processes(argv[2]);
     } else if (command == L"list" && argc == 2) {
         EnumWindows(list_window, 0);
         status = 0;

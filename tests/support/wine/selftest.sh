@@ -66,6 +66,18 @@ harness_probe close HarnessTestClass "Harness Test" || harness_fail "could not c
 harness_wait_exit 10
 [ "$harness_status" = 21 ] || harness_fail "closing gave exit status $harness_status, not 21"
 
+# A close sent from the probe's own process, and no process of the program left after it.
+harness_launch "$work" "$exe" $W $H 20
+harness_window HarnessTestClass "Harness Test"
+[ "$(harness_probe processes testwin.exe)" = "processes 1" ] ||
+    harness_fail "the probe does not count the running test program"
+harness_probe send HarnessTestClass "Harness Test" syscommand >/dev/null ||
+    harness_fail "could not send the close"
+harness_wait_exit 10
+[ "$harness_status" = 21 ] || harness_fail "a sent close gave exit status $harness_status, not 21"
+[ "$(harness_probe processes testwin.exe)" = "processes 0" ] ||
+    harness_fail "the probe still counts the test program after its end"
+
 # A message box: its text, and the program's end once it is dismissed.
 harness_launch "$work" "$exe" box 9
 box=$(harness_probe box "Harness Box" 20000 ok) || harness_fail "no message box appeared"

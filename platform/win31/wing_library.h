@@ -1,6 +1,6 @@
 // wing_library.h -- the 16-bit WinG stand-in's own names for its six exports
 //
-// The stand-in is kernel/win32/wing.cpp built over the host's headers under these names; the
+// The stand-in is platform/wing/wing.cpp built over the host's headers under these names; the
 // program reaches it only by ordinal, through the table in wing_ordinals.cpp.
 #pragma once
 
@@ -11,4 +11,4 @@
 #define WinGSetDIBColorTable wing_export_1006
 #define WinGStretchBlt wing_export_1009
 #define WinGBitBlt wing_export_1010
-#include "kernel/win32/wing.h"
+#include "platform/wing/wing.h"

@@ -1,9 +1,9 @@
-// wing.cpp -- the drawing-surface layer over device-independent bitmap sections
+// wing.cpp -- the WinG-style surfaces over device-independent bitmap sections
 //
 // A page bitmap is a DIB section: its pixels are ordinary memory the kernel writes, and GDI
 // reads them at each blit through the section's own colour table. With an identity palette
 // realised in the window, that copy translates nothing.
-#include "kernel/win32/wing.h"
+#include "platform/wing/wing.h"
 
 int wing_recommended_order = -1;
 

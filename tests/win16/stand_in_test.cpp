@@ -1,12 +1,12 @@
-// layer_test.cpp -- the 16-bit layer itself: WinG bound by ordinal, 16-bit handles, blocks of
-// the global heap behind the kernel's memory services
+// stand_in_test.cpp -- the stand-in Windows 3.1 itself: WinG bound by ordinal, 16-bit handles,
+// blocks of the global heap behind the kernel's memory services
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <set>
 
 #include "kernel/page_memory.h"
-#include "kernel/win16/wing_ordinals.h"
+#include "platform/win31/wing_ordinals.h"
 #include "kernel/win32/win32.h"
 #include "open_pages.h"
 
@@ -27,6 +27,32 @@ TEST(WinGOrdinals, TheSixOperationsAndNothingElse) {
     EXPECT_EQ(entries.size(), 6u);
     for (uint16_t ordinal : {0, 1000, 1004, 1005, 1007, 1008, 1011})
         EXPECT_EQ(wing_entry(ordinal), nullptr) << ordinal;
+}
+
+// The start-up binds the six ordinals as a loader would, and refuses a table that lacks any one
+// of them, naming it, rather than calling a null entry later.
+TEST(WinGOrdinals, AMissingOrdinalIsNamedAtStartUp) {
+    const uint16_t six[] = {1001, 1002, 1003, 1006, 1009, 1010};
+    WingExport table[6];
+    for (int i = 0; i < 6; i++) table[i] = {six[i], wing_entry(six[i])};
+    EXPECT_EQ(bind_wing_ordinals(table, 6), 0);
+    for (int gone = 0; gone < 6; gone++) {
+        WingExport partial[6];
+        int n = 0;
+        for (int i = 0; i < 6; i++)
+            if (i != gone) partial[n++] = table[i];
+        EXPECT_EQ(bind_wing_ordinals(partial, n), six[gone]);
+        // An entry that is there but null is as good as missing.
+        WingExport holed[6];
+        for (int i = 0; i < 6; i++) holed[i] = i == gone ? WingExport{six[i], nullptr} : table[i];
+        EXPECT_EQ(bind_wing_ordinals(holed, 6), six[gone]);
+    }
+    EXPECT_STREQ(wing_ordinal_name(1006), "WinGSetDIBColorTable");
+    EXPECT_STREQ(wing_ordinal_name(1004), "");
+    // A refused table binds nothing: the calls still reach the entries bound before.
+    EXPECT_EQ(bind_wing_ordinals(table, 6), 0);
+    open_pages(-1);
+    EXPECT_NE(wing_dc, HDC());
 }
 
 // Through the ordinal calls: page bitmaps in both row orders, the kernel's row 0 where the

@@ -1,10 +1,10 @@
 // win16.h -- the 16-bit platform as the program sees it: USER, GDI, KERNEL, MMSYSTEM and WinG
 //
 // The program's files of the 16-bit build include this in place of the system headers (through
-// kernel/win32/platform.h). It declares the calls the Windows backend makes, with the 16-bit
+// platform/windows_api.h). It declares the calls the Windows backend makes, with the 16-bit
 // platform's types: 16-bit handles, 16-bit int and UINT, 16-bit wParam, 32-bit LONG, DWORD and
-// lParam. The layer behind it (the other files of kernel/win16/) carries each call out with the
-// host's 32-bit calls, translating handles and messages on the way; its own files include this
+// lParam. The stand-in behind it (the other files of platform/win31/) carries each call out with
+// the host's 32-bit calls, translating handles and messages on the way; its own files include this
 // first and the host's headers after it, and never see the names outside namespace win16.
 //
 // USER:     RegisterClass, CreateWindowEx, DestroyWindow, ShowWindow, UpdateWindow,
@@ -20,9 +20,10 @@
 //           Ellipse, MoveTo, LineTo, Polygon, BitBlt, StretchBlt
 // KERNEL:   GetModuleHandle, GetFreeSpace, Catch, Throw, GlobalAlloc, GlobalLock, GlobalUnlock,
 //           GlobalHandle, GlobalFree
-// MMSYSTEM: waveOutOpen, waveOutClose, waveOutPrepareHeader, waveOutWrite, waveOutReset,
-//           waveOutSetVolume, waveOutGetID, mmioOpen, mmioClose, mmioRead, mmioWrite, mmioSeek
-// WING:     the six operations of kernel/win32/wing.h, reached by ordinal (wing_ordinals.cpp)
+// MMSYSTEM: waveOutOpen, waveOutClose, waveOutPrepareHeader, waveOutUnprepareHeader,
+//           waveOutWrite, waveOutReset, waveOutSetVolume, waveOutGetID, mmioOpen, mmioClose,
+//           mmioRead, mmioWrite, mmioSeek
+// WING:     the six operations of platform/wing/wing.h, reached by ordinal (wing_ordinals.cpp)
 //
 // The shared sources use the names with the A suffix and CreateWindowEx; they are the same
 // calls here.
@@ -57,7 +58,7 @@ typedef char *HPSTR;
 typedef UINT MMRESULT;
 typedef long HRESULT;
 
-// A handle: a 16-bit number the layer gives out, 0 for none. All handle types are this one,
+// A handle: a 16-bit number the stand-in gives out, 0 for none. All handle types are this one,
 // as on the 16-bit platform where every handle is a WORD.
 struct Handle16 {
     uint16_t value = 0;
@@ -387,6 +388,7 @@ MMRESULT waveOutOpen(HWAVEOUT *device, UINT id, const WAVEFORMATEX *format, DWOR
                      DWORD instance, DWORD flags);
 MMRESULT waveOutClose(HWAVEOUT device);
 MMRESULT waveOutPrepareHeader(HWAVEOUT device, WAVEHDR *header, UINT size);
+MMRESULT waveOutUnprepareHeader(HWAVEOUT device, WAVEHDR *header, UINT size);
 MMRESULT waveOutWrite(HWAVEOUT device, WAVEHDR *header, UINT size);
 MMRESULT waveOutReset(HWAVEOUT device);
 MMRESULT waveOutGetID(HWAVEOUT device, UINT *id);
@@ -403,7 +405,7 @@ inline HMMIO mmioOpenA(LPSTR name, void *info, DWORD flags) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The layer's own, for the WinG stand-in and the tests
+// The stand-in's own, for its 16-bit WinG and the tests
 // ---------------------------------------------------------------------------------------------
 
 // Host calls a Throw waits for (nested); the jump is taken when it is back to 0.
@@ -411,7 +413,7 @@ extern int system_call_depth;
 
 } // namespace win16
 
-#ifndef MAZEWALK_WIN16_LAYER
+#ifndef MAZEWALK_WIN31_STAND_IN
 using namespace win16;
 
 // The entry point of the program: instance, previous instance, command line, show command.
@@ -421,8 +423,9 @@ using namespace win16;
 int WINAPI WinMain16(win16::HINSTANCE instance, win16::HINSTANCE previous,
                      win16::LPSTR command_line, win16::INT show);
 
-// The 32-bit-only calls of the shared backend (kernel/win32/platform.cpp, built over the host's
+// The 32-bit-only calls of the shared backend (platform/windows_api.cpp, built over the host's
 // headers: these prototypes are the same on both sides).
 int platform_outer_size(unsigned long style, unsigned long ex_style, int width, int height, int *w,
                         int *h);
+void platform_find_compositor();
 void platform_wait_for_compositor();

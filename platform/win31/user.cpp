@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "kernel/win16/host.h"
+#include "platform/win31/host.h"
 
 namespace {
 
@@ -55,8 +55,19 @@ LRESULT CALLBACK host_procedure(::HWND hwnd, UINT message, WPARAM wparam, LPARAM
     const Delivery d = {hwnd, message, wparam, lparam, delivering};
     delivering = &d;
     const win16::Handle16 h = handle16(hwnd);
-    const LRESULT r = procedure(h, win16::UINT(message), wparam16(message, wparam), lparam);
+    // A window the table has no room for is left to the system.
+    if (!h) {
+        delivering = d.outer;
+        return DefWindowProcA(hwnd, message, wparam, lparam);
+    }
+    // A handle in wParam that is new here (another program's window, a paint's context) is lent
+    // for this delivery only: nothing of the program keeps it.
+    const bool lent =
+        handle_wparam(message) && wparam && !handle16_known(reinterpret_cast<const void *>(wparam));
+    const win16::WPARAM w16 = wparam16(message, wparam);
+    const LRESULT r = procedure(h, win16::UINT(message), w16, lparam);
     delivering = d.outer;
+    if (lent) forget_handle(win16::Handle16(w16));
     if (message == WM_NCDESTROY) {
         window_procedures.erase(hwnd);
         forget_handle(h);
@@ -116,11 +127,12 @@ ATOM RegisterClass(const WNDCLASS *c) {
 
 HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style, INT x, INT y,
                     INT w, INT h, HWND parent, HANDLE menu, HINSTANCE instance, void *param) {
-    return handle16(system_call([&] {
+    const ::HWND created = system_call([&] {
         return ::CreateWindowExA(ex_style, class_name, title, style, x, y, w, h,
                                  host<::HWND>(parent), host<::HMENU>(menu),
                                  host<::HINSTANCE>(instance), param);
-    }));
+    });
+    return new_handle16(created, [](::HWND gone) { system_call([&] { ::DestroyWindow(gone); }); });
 }
 
 BOOL DestroyWindow(HWND hwnd) {
@@ -200,9 +212,10 @@ void PostQuitMessage(INT code) {
     ::PostQuitMessage(code);
 }
 
+// The host's record of the paint in progress, which EndPaint hands back.
+static ::PAINTSTRUCT host_paint;
+
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT *ps) {
-    // The host's record stays with the window until EndPaint.
-    static ::PAINTSTRUCT host_paint;
     const ::HDC dc = ::BeginPaint(host<::HWND>(hwnd), &host_paint);
     *ps = {};
     ps->hdc = handle16(dc);
@@ -212,11 +225,14 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT *ps) {
     return ps->hdc;
 }
 
+// The paint's context is given back with it, and so is its handle; a paint whose context got
+// no handle (a full table) is ended with the host's record.
 void EndPaint(HWND hwnd, const PAINTSTRUCT *ps) {
-    ::PAINTSTRUCT h = {};
-    h.hdc = host<::HDC>(ps->hdc);
+    ::PAINTSTRUCT h = host_paint;
+    if (ps->hdc) h.hdc = host<::HDC>(ps->hdc);
     h.rcPaint = {ps->rcPaint.left, ps->rcPaint.top, ps->rcPaint.right, ps->rcPaint.bottom};
     ::EndPaint(host<::HWND>(hwnd), &h);
+    forget_handle(ps->hdc);
 }
 
 void InvalidateRect(HWND hwnd, const RECT *r, BOOL erase) {
@@ -234,11 +250,15 @@ BOOL RedrawWindow(HWND hwnd, const RECT *r, HANDLE region, UINT flags) {
 }
 
 HDC GetDC(HWND hwnd) {
-    return handle16(::GetDC(host<::HWND>(hwnd)));
+    const ::HWND w = host<::HWND>(hwnd);
+    return new_handle16(::GetDC(w), [w](::HDC dc) { ::ReleaseDC(w, dc); });
 }
 
+// A context given back is gone for the program: its handle goes with it.
 INT ReleaseDC(HWND hwnd, HDC dc) {
-    return INT(::ReleaseDC(host<::HWND>(hwnd), host<::HDC>(dc)));
+    const INT done = INT(::ReleaseDC(host<::HWND>(hwnd), host<::HDC>(dc)));
+    if (done) forget_handle(dc);
+    return done;
 }
 
 // A name that is a number stays one; a system cursor or icon is asked of the host as such.

@@ -1,4 +1,4 @@
-// wing.h -- the drawing-surface layer: 8-bit pages the program writes directly, copied into
+// wing.h -- the WinG-style surfaces: 8-bit pages the program writes directly, copied into
 // the window
 //
 // Six operations: the recommended page format, a drawing context that holds one page bitmap
@@ -7,7 +7,7 @@
 // device-independent bitmap sections; results are released with DeleteObject and DeleteDC.
 #pragma once
 
-#include "kernel/win32/platform.h"
+#include "platform/windows_api.h"
 
 // A bitmap description: the header and 256 colour-table entries.
 struct WinGBitmapInfo {

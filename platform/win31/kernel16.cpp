@@ -1,6 +1,6 @@
 // kernel16.cpp -- the 16-bit KERNEL calls: module handles, the free-memory query, global
 // memory, and Catch and Throw with their deferral across host calls
-#include "kernel/win16/host.h"
+#include "platform/win31/host.h"
 
 namespace {
 // The Catch a Throw made inside a host call returns to once that call is back in the program.

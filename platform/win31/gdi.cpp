@@ -7,7 +7,7 @@
 #include <climits>
 #include <vector>
 
-#include "kernel/win16/host.h"
+#include "platform/win31/host.h"
 
 namespace win16 {
 
@@ -36,7 +36,7 @@ BOOL DeleteDC(HDC dc) {
 }
 
 HPALETTE CreatePalette(const LOGPALETTE *p) {
-    return handle16(::CreatePalette(reinterpret_cast<const ::LOGPALETTE *>(p)));
+    return new_handle16(::CreatePalette(reinterpret_cast<const ::LOGPALETTE *>(p)), ::DeleteObject);
 }
 
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL background) {
@@ -79,15 +79,15 @@ UINT SetSystemPaletteUse(HDC dc, UINT use) {
 }
 
 HDC CreateCompatibleDC(HDC dc) {
-    return handle16(::CreateCompatibleDC(host<::HDC>(dc)));
+    return new_handle16(::CreateCompatibleDC(host<::HDC>(dc)), ::DeleteDC);
 }
 
 HBITMAP CreateCompatibleBitmap(HDC dc, INT w, INT h) {
-    return handle16(::CreateCompatibleBitmap(host<::HDC>(dc), w, h));
+    return new_handle16(::CreateCompatibleBitmap(host<::HDC>(dc), w, h), ::DeleteObject);
 }
 
 HBITMAP CreateBitmap(INT w, INT h, UINT planes, UINT bits, const void *data) {
-    return handle16(::CreateBitmap(w, h, planes, bits, data));
+    return new_handle16(::CreateBitmap(w, h, planes, bits, data), ::DeleteObject);
 }
 
 LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void *data) {
@@ -95,11 +95,11 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void *data) {
 }
 
 HPEN CreatePen(INT style, INT width, COLORREF colour) {
-    return handle16(::CreatePen(style, width, colour));
+    return new_handle16(::CreatePen(style, width, colour), ::DeleteObject);
 }
 
 HBRUSH CreateSolidBrush(COLORREF colour) {
-    return handle16(::CreateSolidBrush(colour));
+    return new_handle16(::CreateSolidBrush(colour), ::DeleteObject);
 }
 
 COLORREF SetTextColor(HDC dc, COLORREF colour) {

@@ -2,7 +2,7 @@
 //
 // The wave header passes unchanged (its fields are 32-bit on both platforms); the format record
 // is the same but for its trailing size, which a PCM format does not read.
-#include "kernel/win16/host.h"
+#include "platform/win31/host.h"
 
 namespace win16 {
 
@@ -18,8 +18,12 @@ MMRESULT waveOutOpen(HWAVEOUT *device, UINT id, const WAVEFORMATEX *format, DWOR
     ::HWAVEOUT h = nullptr;
     const ::UINT host_id = id == 0xFFFF ? WAVE_MAPPER : ::UINT(id);
     const ::MMRESULT r = ::waveOutOpen(&h, host_id, &f, callback, instance, flags);
-    *device = r == MMSYSERR_NOERROR ? handle16(h) : Handle16();
-    return MMRESULT(r);
+    if (r != MMSYSERR_NOERROR) {
+        *device = Handle16();
+        return MMRESULT(r);
+    }
+    *device = new_handle16(h, ::waveOutClose);
+    return *device ? MMRESULT(r) : MMRESULT(MMSYSERR_NOMEM);
 }
 
 MMRESULT waveOutClose(HWAVEOUT device) {
@@ -30,6 +34,11 @@ MMRESULT waveOutClose(HWAVEOUT device) {
 
 MMRESULT waveOutPrepareHeader(HWAVEOUT device, WAVEHDR *header, UINT) {
     return MMRESULT(::waveOutPrepareHeader(
+        host<::HWAVEOUT>(device), reinterpret_cast<::WAVEHDR *>(header), sizeof(::WAVEHDR)));
+}
+
+MMRESULT waveOutUnprepareHeader(HWAVEOUT device, WAVEHDR *header, UINT) {
+    return MMRESULT(::waveOutUnprepareHeader(
         host<::HWAVEOUT>(device), reinterpret_cast<::WAVEHDR *>(header), sizeof(::WAVEHDR)));
 }
 
@@ -56,7 +65,8 @@ MMRESULT waveOutSetVolume(HWAVEOUT id, DWORD volume) {
 }
 
 HMMIO mmioOpen(LPSTR name, void *info, DWORD flags) {
-    return handle16(::mmioOpenA(name, static_cast<::LPMMIOINFO>(info), flags));
+    return new_handle16(::mmioOpenA(name, static_cast<::LPMMIOINFO>(info), flags),
+                        [](::HMMIO f) { ::mmioClose(f, 0); });
 }
 
 MMRESULT mmioClose(HMMIO file, UINT flags) {

@@ -1,5 +1,5 @@
 // segments.cpp -- the selector table of the segmented address model, and the segment-aware move
-#include "kernel/win16/segments.h"
+#include "config/segments.h"
 
 #include <cstring>
 
