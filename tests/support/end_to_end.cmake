@@ -1,5 +1,6 @@
-# end_to_end.cmake -- what the end-to-end tests of every configuration share: the headless
-# runner they compare with, built once by a fixture, and GoogleTest for the cross builds.
+# end_to_end.cmake -- what the tests of several configurations share: the headless runner the
+# end-to-end tests compare with, built once by a fixture; GoogleTest for the cross builds; the
+# sources of a library, for a test program that builds them again another way.
 
 # mazewalk_reference_preset(OUT): the headless configuration of this tree's screen size.
 function(mazewalk_reference_preset out)
@@ -44,3 +45,15 @@ macro(mazewalk_cross_gtest)
         endif()
     endif()
 endmacro()
+
+# The sources of `target` with absolute paths (relative ones are its own folder's).
+function(mazewalk_absolute_sources target out)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(folder ${target} SOURCE_DIR)
+    set(absolute)
+    foreach(source IN LISTS sources)
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder})
+        list(APPEND absolute ${source})
+    endforeach()
+    set(${out} ${absolute} PARENT_SCOPE)
+endfunction()
