@@ -7,10 +7,12 @@ set(here ${CMAKE_CURRENT_LIST_DIR})
 # The 16-bit rules' tests that also run natively live beside their subject, config/, with the
 # open_pages.h both sides include.
 set(native ${PROJECT_SOURCE_DIR}/tests/config)
+# The stand-in Windows 3.1's own tests, beside their subject's mirror (platform/win31).
+set(stand_in ${PROJECT_SOURCE_DIR}/tests/platform/win31)
 add_executable(win16_wine_test
     ${native}/records_test.cpp ${native}/segments_test.cpp ${native}/walls_test.cpp
-    ${here}/catch_test.cpp ${here}/stand_in_test.cpp ${here}/open_pages_wine.cpp
-    ${here}/handles_test.cpp)
+    ${here}/catch_test.cpp ${here}/open_pages_wine.cpp
+    ${stand_in}/stand_in_test.cpp ${stand_in}/handles_test.cpp)
 target_include_directories(win16_wine_test PRIVATE ${native})
 target_link_libraries(win16_wine_test PRIVATE mazewalk_demo mazewalk_image mazewalk_layer gtest
                                               gtest_main)
