@@ -23,6 +23,7 @@ mazewalk_configuration(sdl                    sdl      host  320 200 1 OFF  int3
 mazewalk_configuration(sdl-640                sdl      host  640 400 1 OFF  int32     memory native)
 mazewalk_configuration(web                    web      host  320 200 1 OFF  int32     memory emscripten)
 mazewalk_configuration(web-640                web      host  640 400 1 OFF  int32     memory emscripten)
+mazewalk_configuration(win32-truecolour       truecolour win32 320 200 2 OFF int32   memory mingw-i686)
 mazewalk_configuration(win32-wing             win32    win32 320 200 1 OFF  int32     memory mingw-i686)
 mazewalk_configuration(win32-wing-640         win32    win32 640 400 1 OFF  int32     memory mingw-i686)
 mazewalk_configuration(win32-wing-zoom2       win32    win32 320 200 2 OFF  int32     memory mingw-i686)

@@ -108,9 +108,6 @@ void draw_char(nint x, nint y, char c);
 void draw_text(nint x, nint y, const char *s);
 void console_putc(char c);
 void console_print(const char *s);
-// Called with every line console_print writes, when set: the desktop programs keep the lines
-// to repeat them on their standard error.
-extern void (*console_echo)(const char *line);
 
 // ---------------------------------------------------------------------------------------------
 // Sprites and the software cursor (sprite.cpp, cursor.cpp; storage is the page model's)

@@ -12,6 +12,12 @@
 
 #include "kernel/kernel.h"
 
+// --- console ---
+
+// Sees every line console_print writes, before it is drawn: the desktop programs keep the
+// lines to repeat them on their standard error; the other layers ignore them.
+void layer_console_line(const char *line);
+
 // --- presentation ---
 
 // Marks the window for a repaint from the show page; the paint happens inside the next drain,

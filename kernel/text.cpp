@@ -3,6 +3,7 @@
 // Where strings and console characters go, and when the console wraps and scrolls; the glyph
 // itself and the scroll's copy are the page model's (draw_char, console_scroll).
 #include "kernel/kernel.h"
+#include "kernel/layer.h"
 
 nint console_x = 0;
 nint console_y = 0;
@@ -44,10 +45,8 @@ void console_putc(char c) {
     }
 }
 
-void (*console_echo)(const char *line) = nullptr;
-
 void console_print(const char *s) {
-    if (console_echo != nullptr) console_echo(s);
+    layer_console_line(s);
     for (; *s != '\0'; s++) console_putc(*s);
     console_x = 0;
     console_y += 8;

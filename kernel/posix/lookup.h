@@ -26,8 +26,11 @@ bool is_default_picture(const std::string &name);
 // The folders as one line for a message: "., /usr/share/mazewalk".
 std::string folders_text(const std::vector<std::string> &folders);
 
-// Keeps what console_print writes (console_echo) from here on; program_report then repeats it.
+// Keeps what console_print writes from here on (console_lines.cpp); picture_report then
+// repeats it.
 void console_keep();
+// The lines kept since console_keep.
+const std::vector<std::string> &console_kept();
 // The ending of a run whose picture never loaded: every kept console line on stderr as
 // "PROGRAM: PICTURE: line" (one line of its own when the loading said nothing). Returns 1 when
 // the picture failed to load, else 0.

@@ -8,7 +8,8 @@
 #   NAME      the folders whose program is run (default: every folder)
 # Each program runs from its own folder in an Xvfb and a Wine prefix of its own: its window
 # must appear with its title, class and client size, and closing it must end the program with
-# exit status 0. Palette builds run on an 8-bit display, the plain-GDI build on a 24-bit one.
+# exit status 0. Palette builds run on an 8-bit display, the plain-GDI and true-colour builds on
+# a 24-bit one.
 set -euo pipefail
 harness_lib="$(dirname "$(realpath "$0")")/../support/wine/harness.sh"
 source "$harness_lib"
@@ -22,7 +23,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/mazewalk-dist.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 python3 -m zipfile -e "$zip" "$work/dist" || harness_fail "could not unzip $zip"
 
-# name W H zoom pages of every Windows configuration.
+# name W H zoom pages backend of every Windows configuration, in the zip's order.
 mapfile -t configurations < <("$source/tools/windows-configurations" "$source")
 [ ${#configurations[@]} -gt 0 ] || harness_fail "no Windows configuration in the list"
 version=$(sed -n 's/^project(mazewalk VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
@@ -48,15 +49,28 @@ grep -q $'\r$' "$dist/README.txt" || harness_fail "README.txt lacks Windows line
 for name in $expected_folders; do
     grep -q "^  $name " <<<"$readme" || harness_fail "README.txt does not offer $name"
 done
+# The first configuration is the true-colour build: the zip's first folder, and the one the
+# text recommends for today's Windows.
+read -r first _ _ _ _ first_backend <<<"${configurations[0]}"
+[ "$first_backend" = truecolour ] ||
+    harness_fail "the first Windows configuration, $first, is no true-colour build"
+zip_first=$(python3 -c 'import sys, zipfile
+names = zipfile.ZipFile(sys.argv[1]).namelist()
+print(next(n.split("/")[1] for n in names if n.count("/") >= 2))' "$zip")
+[ "$zip_first" = "$first" ] || harness_fail "the zip's first folder is $zip_first, not $first"
+grep -q "^On today's Windows, with a true-colour display, take $first:" <<<"$readme" &&
+    grep -q "^displays the others refuse, 16-bit Windows among them" <<<"$readme" &&
+    grep -q "^  $first .*for today's Windows" <<<"$readme" ||
+    harness_fail "README.txt does not recommend $first for today's Windows"
 grep -q "^  win16-gdi .*runs on any display" <<<"$readme" &&
     grep -q '"Reduced color mode"' <<<"$readme" && grep -q '"8-bit (256)"' <<<"$readme" &&
     grep -q 'export WINEPREFIX=' <<<"$readme" && grep -q 'x8 &$' <<<"$readme" ||
     harness_fail "README.txt does not say which build runs anywhere and how the others get 256" \
         "colours on Windows and under Wine (in a prefix of their own)"
 
-declare -A size_of pages_of
+declare -A size_of pages_of backend_of
 for line in "${configurations[@]}"; do
-    read -r name W H zoom pages <<<"$line"
+    read -r name W H zoom pages backend <<<"$line"
     dir=$dist/$name
     files="README.txt mazewalk.exe"
     [ "$pages" = gdi ] || files="README.txt image.mur mazewalk.exe"
@@ -65,10 +79,15 @@ for line in "${configurations[@]}"; do
     [ "$(head -c 2 "$dir/mazewalk.exe")" = MZ ] || harness_fail "$name/mazewalk.exe is no program"
     grep -q $'\r$' "$dir/README.txt" || harness_fail "$name/README.txt lacks Windows line ends"
     grep -q "Maze Walk ($name)" "$dir/README.txt" || harness_fail "$name/README.txt names no build"
-    if [ "$pages" != gdi ]; then
+    if [ "$backend" = truecolour ]; then
+        grep -q "Alt+Enter" "$dir/README.txt" && grep -q "Escape" "$dir/README.txt" ||
+            harness_fail "$name/README.txt does not give the keys"
+    elif [ "$pages" != gdi ]; then
         grep -q '"Reduced color mode"' "$dir/README.txt" &&
             grep -q '"8-bit (256)"' "$dir/README.txt" ||
             harness_fail "$name/README.txt does not give the 256-colour setting"
+    fi
+    if [ "$pages" != gdi ]; then
         # A raw picture: big-endian width and height, a 768-byte palette, the pixels.
         python3 - "$dir/image.mur" <<'PY' || harness_fail "$name/image.mur is no raw picture"
 import sys
@@ -80,7 +99,7 @@ PY
     if [ "$zoom" = 1 ] || [ "$pages" = gdi ]; then size_of[$name]="$W x $H"; else
         size_of[$name]="$((W * zoom)) x $((H * zoom))"
     fi
-    pages_of[$name]=$pages
+    pages_of[$name]=$pages backend_of[$name]=$backend
 done
 harness_say "the zip holds a folder for each of: $(echo $expected_folders)"
 
@@ -90,6 +109,8 @@ for name in "$@"; do
     [ -n "${pages_of[$name]:-}" ] || harness_fail "no folder $name in the zip"
     if [ "${pages_of[$name]}" = gdi ]; then
         depth=24 cls=OutputWClass title="Nom fenêtre"
+    elif [ "${backend_of[$name]}" = truecolour ]; then
+        depth=24 cls=MazeWalkWClass title="Maze Walk"
     else
         depth=8 cls=MazeWalkWClass title="Maze Walk"
     fi

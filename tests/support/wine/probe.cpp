@@ -11,6 +11,9 @@
 //                                 send (not post) WM_CLOSE or WM_SYSCOMMAND SC_CLOSE from this
 //                                 process, as a task manager or a script does; waits at most
 //                                 10 s for the window to take it
+//   probe size CLASS TITLE W H    give the window a client area of W x H, as dragging its
+//                                 frame would, at the screen's top-left corner so that it
+//                                 stays on the screen; print "size W H" as it then is
 //   probe processes NAME          print "processes N": how many processes of that file name
 //                                 (mazewalk.exe) run in the Wine session
 //   probe list                    print every top-level window: "HWND VISIBLE CLASS|TITLE"
@@ -116,6 +119,22 @@ int send_close(const wchar_t *cls, const wchar_t *title, const std::wstring &how
     return 0;
 }
 
+// The outer size comes from the window's own style, so that the client area is W x H exactly.
+int resize_client(const wchar_t *cls, const wchar_t *title, int w, int h) {
+    HWND hwnd = FindWindowW(cls, title);
+    if (!hwnd) return 1;
+    RECT r = {0, 0, w, h};
+    AdjustWindowRectEx(&r, DWORD(GetWindowLongW(hwnd, GWL_STYLE)), FALSE,
+                       DWORD(GetWindowLongW(hwnd, GWL_EXSTYLE)));
+    if (!SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                      SWP_NOZORDER | SWP_NOACTIVATE))
+        return 1;
+    RECT client;
+    GetClientRect(hwnd, &client);
+    std::printf("size %ld %ld\n", client.right, client.bottom);
+    return 0;
+}
+
 int count_processes(const wchar_t *name) {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return 1;
@@ -150,6 +169,9 @@ int main() {
     } else if (command == L"send" && argc == 5 &&
                (std::wstring(argv[4]) == L"close" || std::wstring(argv[4]) == L"syscommand")) {
         status = send_close(argv[2], argv[3], argv[4]);
+    } else if (command == L"size" && argc == 6) {
+        status = resize_client(argv[2], argv[3], int(wcstol(argv[4], nullptr, 10)),
+                               int(wcstol(argv[5], nullptr, 10)));
     } else if (command == L"processes" && argc == 3) {
         status = count_processes(argv[2]);
     } else if (command == L"list" && argc == 2) {

@@ -1,0 +1,36 @@
+// colours.cpp -- the palette half of the layer in the true-colour variant: on a colour-table
+// display the pages' colour tables are the palette, on any other the WinG build's machinery
+#include "kernel/layer.h"
+#include "kernel/truecolour/truecolour.h"
+
+// Nothing goes to the display itself: layer_sync_colour_tables, which set_palette calls next,
+// copies the palette into the colour tables.
+void layer_send_palette(int32_t first, int32_t count) {
+    if (!colour_table_display) wing_send_palette(first, count);
+}
+
+// Entries 0 and 255 never leave black and white, as on a palette display, where the window
+// system keeps them; every other entry is the high byte of each of its 16-bit components.
+void layer_sync_colour_tables() {
+    if (!colour_table_display) {
+        wing_sync_colour_tables();
+        return;
+    }
+    if (!wing_dc || !page_bitmaps[0] || !page_bitmaps[1]) return;
+    uint8_t rgb[256 * 3];
+    palette_to_display(0, 256, rgb);
+    RGBQUAD table[256];
+    for (int i = 0; i < 256; i++) table[i] = {rgb[i * 3 + 2], rgb[i * 3 + 1], rgb[i * 3], 0};
+    table[0] = {0, 0, 0, 0};
+    table[255] = {255, 255, 255, 0};
+    for (int i = 0; i < 2; i++) {
+        SelectObject(wing_dc, page_bitmaps[i]);
+        WinGSetDIBColorTable(wing_dc, 0, 256, table);
+    }
+    SelectObject(wing_dc, page_bitmaps[draw_index]);
+}
+
+// Called only where palettized is 0: a 16-colour display, the WinG build's case.
+void layer_use_system_colours() {
+    use_system_colours();
+}
