@@ -87,6 +87,10 @@ extern const nint demo_ink;
 // The whole run, called by the presentation layer's entry point. Returns 0. The textured build
 // loads a picture first; the flat-wall build reads no file and ignores its arguments.
 int demo_main(int argc, char **argv);
+// Frees what the demo may still hold: the picture and the GIF decoder's buffers. Every entry
+// point calls it once the window is gone, since a window closed at a presentation never
+// returns to the demo's own free (nor to gif_load, which holds its buffers while presenting).
+void demo_release();
 // The textured build's picture, for the exit status of the desktop programs: the name
 // demo_main chose (a word too long for it leaves it empty) and how its loading went. A window
 // closed during the load leaves PICTURE_LOADING.

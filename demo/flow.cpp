@@ -1,5 +1,6 @@
 // flow.cpp -- the title screen, the steering and the play loop every build of the demo shares
 #include "demo/demo.h"
+#include "image/image.h"
 
 void title_screen() {
     clear_page();
@@ -62,4 +63,9 @@ nint play_loop() {
         }
         if (get_event() == EVENT_RIGHT_DOWN) return EVENT_RIGHT_DOWN;
     }
+}
+
+void demo_release() {
+    picture_free();
+    gif_free_buffers();
 }

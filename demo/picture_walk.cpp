@@ -14,15 +14,6 @@ nint demo_picture_state = PICTURE_UNTRIED;
 static char picture_name[80];
 const char *const demo_picture_name = picture_name;
 
-// A GIF name is longer than three characters and ends in "gif" in any case ("gif" alone is
-// a raw picture).
-static bool is_gif_name(const char *name) {
-    size_t n = std::strlen(name);
-    if (n <= 3) return false;
-    const char *e = name + n - 3;
-    return (e[0] | 32) == 'g' && (e[1] | 32) == 'i' && (e[2] | 32) == 'f';
-}
-
 int demo_main(int argc, char **argv) {
     uint8_t picture_palette[768];
 
@@ -53,12 +44,8 @@ int demo_main(int argc, char **argv) {
         demo_picture_state = PICTURE_FAILED;
         console_print("can't find file");
     } else {
-        if (is_gif_name(picture_name))
-            picture_pixels =
-                gif_load(picture_name, picture_palette, &picture_width, &picture_height, 1);
-        else
-            picture_pixels =
-                raw_load(picture_name, picture_palette, &picture_width, &picture_height);
+        picture_pixels =
+            picture_load(picture_name, picture_palette, &picture_width, &picture_height, 1);
         demo_picture_state = picture_pixels != nullptr ? PICTURE_LOADED : PICTURE_FAILED;
         if (picture_pixels != nullptr) {
             // A block that was allocated has width * height bytes, so the product fits.

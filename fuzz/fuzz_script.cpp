@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kernel/kernel.h"
-#include "tools/headless/script.h"
+#include "script/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char *>(data), size));
@@ -34,5 +34,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (notes.zoom != 0 && notes.zoom != 1 && notes.zoom != 2) __builtin_trap();
     if (notes.row_order != 0 && notes.row_order != -1 && notes.row_order != 1) __builtin_trap();
     if (notes.has_picture && notes.picture.empty()) __builtin_trap();
+    // The forward reader hands out the same postings, batch by batch.
+    std::istringstream again(std::string(reinterpret_cast<const char *>(data), size));
+    ScriptReader reader;
+    script_reader_start(&reader, again, "fuzz", nullptr);
+    size_t taken = 0;
+    for (int32_t k = 0; k <= postings.back().batch; k++) {
+        Posting p;
+        std::string why;
+        int got;
+        while ((got = script_batch_next(&reader, k, &p, &why)) == 1) {
+            if (taken == postings.size()) __builtin_trap();
+            const Posting &q = postings[taken++];
+            if (p.batch != q.batch || p.close != q.close || p.number != q.number ||
+                p.wparam != q.wparam || p.lparam != q.lparam)
+                __builtin_trap();
+        }
+        if (got < 0) __builtin_trap();
+    }
+    if (taken != postings.size()) __builtin_trap();
     return 0;
 }

@@ -27,8 +27,8 @@ uint8_t *gif_load(const char *path, uint8_t *palette, picture_extent *width, pic
                   nint verbose);
 
 // Frees what the decoder holds while it presents a message (the file buffer, the pixel block
-// not yet returned). Every entry point calls it beside picture_free(), as a window
-// closed at one of those presentations never returns to gif_load.
+// not yet returned). Every entry point calls it through demo_release (demo/demo.h), as a
+// window closed at one of those presentations never returns to gif_load.
 void gif_free_buffers();
 
 // The last message gif_load gave (progress, warning or error), whether or not it was printed;
@@ -68,6 +68,18 @@ const char *gif_decode_codes(HugePtr codes, HugePtr codes_end, int32_t code_size
 // (or than 4) or the block cannot be allocated.
 uint8_t *raw_load(const char *path, uint8_t *palette, picture_extent *width,
                   picture_extent *height);
+
+// ---------------------------------------------------------------------------------------------
+// Loading by name (load.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// A GIF name is longer than three characters and ends in "gif" in any case ("gif" alone is a
+// raw picture).
+bool picture_is_gif_name(const char *name);
+// Loads the picture `path` with the loader its name picks: gif_load (with `verbose`) for a GIF
+// name, raw_load for any other.
+uint8_t *picture_load(const char *path, uint8_t *palette, picture_extent *width,
+                      picture_extent *height, nint verbose);
 
 // ---------------------------------------------------------------------------------------------
 // Picture helpers (picture.cpp)

@@ -153,9 +153,18 @@ void cursor_free();
 
 // Called after draw_index or show_index changed: drawing goes to the page of draw_index.
 void select_pages();
+// The presentation's steps (page.cpp runs the cycle). page_show: swap_pages exchanged the
+// indices; the show side follows now, drawing only at the end (select_pages). page_cursor_on:
+// saves the show page under the 16 x 16 cursor at (cx, cy) and puts the cursor there;
+// page_cursor_off, with the same (cx, cy), puts the saved pixels back. Drawing may stay aimed
+// at the show page between them: select_pages follows the last.
+void page_show();
+void page_cursor_on(nint cx, nint cy);
+void page_cursor_off(nint cx, nint cy);
 // Moves screen rows 8..H-1 of the draw page up by eight rows and clears the freed bottom text
 // line to index 0; the colour state is as it was before.
 void console_scroll();
+// Every page model's Sprite holds width, height and mode; kernel/sprite_shape.h reads them.
 nint sprite_width(const Sprite *s);
 nint sprite_height(const Sprite *s);
 nint sprite_mode(const Sprite *s);

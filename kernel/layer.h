@@ -26,18 +26,15 @@ void layer_request_repaint();
 // Paints the window from the show page before returning, where the platform can paint outside
 // a drain; elsewhere the same as layer_request_repaint. Called by set_palette.
 void layer_repaint_now();
-// Tells the layer which page the kernel writes outside the drain.
-void layer_select_page(int32_t index);
 // Makes the platform's own pointer invisible over the window.
 void layer_hide_pointer();
 
 // --- palette ---
 
 // Sends palette_shadow entries first..first+count-1 (8-bit components: the high byte of each
-// 16-bit one) to the display. Called by set_palette only for 1 <= first, first+count <= 255.
+// 16-bit one) to the display, and makes the page colour tables equal to the display palette.
+// Called by set_palette only for 1 <= first, first+count <= 255.
 void layer_send_palette(int32_t first, int32_t count);
-// Makes the page colour tables equal to the display palette.
-void layer_sync_colour_tables();
 // On a display without a hardware palette: the first 16 system colours become entries 0..15
 // of the page colour tables.
 void layer_use_system_colours();

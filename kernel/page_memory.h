@@ -34,6 +34,11 @@ inline far_offset row_step() {
     return far_offset(row_order == -1 ? SCREEN_W : -SCREEN_W);
 }
 
+// Supplied by the layer: tells it which page the kernel writes outside the drain (a layer whose
+// pages are bitmaps keeps one selected in its drawing context). Called around the cursor steps
+// of every presentation.
+void layer_select_page(int32_t index);
+
 extern nint span_table[SCREEN_H]; // fill_polygon: open edge column per row, or -1
 
 // The two steps of fill_polygon.

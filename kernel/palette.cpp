@@ -46,7 +46,6 @@ void set_palette(nint first, nint count, const int32_t *triples) {
     if (first + count == 256) count -= 1;
     if (!palettized || count <= 0) return;
     layer_send_palette(first, count);
-    layer_sync_colour_tables();
     // The new colours show at once, on the show page as it is now (no cursor: that is only
     // composited inside a presentation).
     layer_repaint_now();

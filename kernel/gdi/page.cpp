@@ -1,9 +1,7 @@
 // page.cpp -- plain GDI: the page bitmaps and their objects, the colour brush, start-up of the
-// kernel and presentation
+// kernel and the cursor steps of the presentation
 //
-// The window shows the show page 1:1 when it is painted. Every presentation puts the software
-// cursor into the show page, invalidates the window, drains the messages (the paint is one of
-// them) and puts the page's pixels back.
+// The window shows the show page 1:1 when it is painted.
 #include "kernel/gdi/gdi.h"
 #include "kernel/layer.h"
 
@@ -152,36 +150,19 @@ void copy_show_page() {
     SelectObject(scratch_dc, glyph_bitmap);
 }
 
-// The presentation shared by refresh_page and swap_pages: the cursor goes into the shown page
-// at the pointer's last position, unclamped (a square that does not fit is refused by
-// sprite_put_part, and so is the background put back at the same place).
-static void present() {
-    const nint cx = cursor_x;
-    const nint cy = cursor_y;
-    if (cursor_visibility > 0) {
-        SelectObject(draw_dc, page_bitmap[show_index]);
-        sprite_grab(&cursor_save, cx, cy, 16, 16);
-        sprite_put(&cursor_sprite, cx, cy);
-    }
-    layer_request_repaint();
-    poll_events();
-    if (cursor_visibility > 0) {
-        SelectObject(draw_dc, page_bitmap[show_index]);
-        sprite_put(&cursor_save, cx, cy);
-    }
-    SelectObject(draw_dc, page_bitmap[draw_index]);
+// The bitmap the window shows is chosen at each paint.
+void page_show() {}
+
+// The cursor goes into the shown page at the pointer's last position, unclamped (a square that
+// does not fit is refused by sprite_put_part, and so is the background put back at the same
+// place).
+void page_cursor_on(nint cx, nint cy) {
+    SelectObject(draw_dc, page_bitmap[show_index]);
+    sprite_grab(&cursor_save, cx, cy, 16, 16);
+    sprite_put(&cursor_sprite, cx, cy);
 }
 
-void refresh_page() {
-    frame_count += 1;
-    present();
-}
-
-void swap_pages() {
-    frame_count += 1;
-    if (page_mode == PAGE_DOUBLE) {
-        draw_index = 1 - draw_index;
-        show_index = 1 - show_index;
-    }
-    present();
+void page_cursor_off(nint cx, nint cy) {
+    SelectObject(draw_dc, page_bitmap[show_index]);
+    sprite_put(&cursor_save, cx, cy);
 }

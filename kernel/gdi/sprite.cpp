@@ -5,6 +5,7 @@
 // sprite shows) and ORs the image (black where it does not). Every operation takes the address
 // of the caller's pointer and does nothing when that pointer is null.
 #include "kernel/gdi/gdi.h"
+#include "kernel/sprite_shape.h"
 
 static HBITMAP new_bitmap(nint w, nint h) {
     if (w <= 0 || h <= 0) return nullptr;
@@ -67,16 +68,6 @@ void sprite_set_transparent(Sprite **handle, nint mask_x, nint mask_y) {
     SelectObject(scratch_dc, s->mask);
     BitBlt(scratch_dc, 0, 0, s->width, s->height, draw_dc, mask_x, mask_y, NOTSRCCOPY);
     SelectObject(scratch_dc, glyph_bitmap);
-}
-
-nint sprite_width(const Sprite *s) {
-    return s->width;
-}
-nint sprite_height(const Sprite *s) {
-    return s->height;
-}
-nint sprite_mode(const Sprite *s) {
-    return s->mode;
 }
 
 void sprite_put_block(const Sprite *s, nint x, nint y, nint sx, nint sy, nint w, nint h) {

@@ -55,12 +55,8 @@ void layer_repaint_now() {
     layer_request_repaint();
 }
 
-// The page model selects the page bitmaps itself.
-void layer_select_page(int32_t) {}
-
 // The palette only turns colour arguments into RGB values here (palettized stays 0).
 void layer_send_palette(int32_t, int32_t) {}
-void layer_sync_colour_tables() {}
 void layer_use_system_colours() {}
 // There is no logical palette to delete.
 void free_palette() {}

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/display/display.h"
 #include "kernel/kernel.h"
 
 struct HeadlessOptions {
@@ -39,8 +40,8 @@ extern void (*headless_batch_source)(int32_t k);
 // Closing as above at the start of presentation `n` if the run gets that far (default: never).
 void headless_set_presentation_limit(int32_t n);
 
-extern int32_t headless_presentations; // presentations so far: the index of the next batch
-extern uint32_t headless_tick;         // the virtual tick count
+extern uint32_t headless_tick; // the virtual tick count; presentation_count (display.h) is the
+                               // index of the next batch
 
 // Frames: the last paint in screen order (top row first, whatever the row order), how many
 // paints happened, and an optional sink called at every paint with the frame number k.
@@ -48,9 +49,7 @@ extern uint8_t headless_frame[PAGE_BYTES];
 extern int32_t headless_frames;
 extern void (*headless_frame_sink)(int32_t k, const uint8_t *frame);
 
-// The display palette as 8-bit RGB: index 0 black, 255 white, 1..254 the last colours sent.
-// Frames are shown through it.
-extern uint8_t headless_display[256 * 3];
+// Frames are shown through the display palette, display_palette (display.h).
 
 // Runs app(argc, argv) as the program between the window's opening and its closing. Returns
 // the exit code: 0 after the shut-down (the window was closed at a drain or by close_window),

@@ -1,8 +1,7 @@
-// page.cpp -- memory pages: the page pointers, the colour index, start-up and presentation
+// page.cpp -- memory pages: the page pointers, the colour index, start-up and the cursor steps
+// of the presentation
 //
-// Drawing goes to draw_page, the window shows show_page. Every presentation composites the
-// software cursor into the show page, asks for a repaint, drains the window messages (the paint
-// happens inside the drain) and takes the cursor out again, so the pages never keep it.
+// Drawing goes to draw_page, the window shows show_page.
 #include <algorithm>
 #include <cstring>
 
@@ -25,9 +24,15 @@ void select_pages() {
     show_page = pages[show_index];
 }
 
-// Puts the cursor picture into the show page at (cx, cy), after saving what lies beneath. The
-// sprite operations write through draw_page, so it is aimed at the show page meanwhile.
-static void cursor_draw(nint cx, nint cy) {
+void page_show() {
+    show_page = pages[show_index];
+}
+
+// The cursor goes into the show page at (cx, cy), after saving what lies beneath. The sprite
+// operations write through draw_page, so it is aimed at the show page meanwhile, and the layer
+// is told which page is written.
+void page_cursor_on(nint cx, nint cy) {
+    layer_select_page(show_index);
     FarPtr aim = draw_page;
     draw_page = pages[show_index];
     sprite_grab(&cursor_save, std::min(cx, CURSOR_SAVE_MAX_X), std::min(cy, CURSOR_SAVE_MAX_Y), 16,
@@ -36,12 +41,13 @@ static void cursor_draw(nint cx, nint cy) {
     draw_page = aim;
 }
 
-// Puts the saved background back; (cx, cy) must be the position cursor_draw was given.
-static void cursor_erase(nint cx, nint cy) {
+void page_cursor_off(nint cx, nint cy) {
+    layer_select_page(show_index);
     FarPtr aim = draw_page;
     draw_page = pages[show_index];
     sprite_put(&cursor_save, std::min(cx, CURSOR_SAVE_MAX_X), std::min(cy, CURSOR_SAVE_MAX_Y));
     draw_page = aim;
+    layer_select_page(draw_index);
 }
 
 nint screen_init() {
@@ -84,42 +90,4 @@ void clear_page() {
 void copy_show_page() {
     if (page_mode == PAGE_DOUBLE)
         mem_copy(host_address(show_page), host_address(draw_page), page_size);
-}
-
-void refresh_page() {
-    frame_count += 1;
-    // The position is read once: the drain may move the pointer, but the background goes back
-    // where it was taken.
-    nint cx = cursor_x;
-    nint cy = cursor_y;
-    if (cursor_visibility > 0) cursor_draw(cx, cy);
-    layer_request_repaint();
-    poll_events();
-    if (cursor_visibility > 0) cursor_erase(cx, cy);
-    select_pages();
-}
-
-void swap_pages() {
-    frame_count += 1;
-    if (page_mode == PAGE_DOUBLE) {
-        // draw_page stays on the page just finished (now the show page) until the end; only
-        // show_page follows at once, so that the paint inside the drain finds the new frame.
-        draw_index = 1 - draw_index;
-        show_index = 1 - show_index;
-        show_page = pages[show_index];
-    }
-    nint cx = cursor_x;
-    nint cy = cursor_y;
-    if (cursor_visibility > 0) {
-        layer_select_page(show_index);
-        cursor_draw(cx, cy);
-    }
-    layer_request_repaint();
-    poll_events();
-    if (cursor_visibility > 0) {
-        layer_select_page(show_index);
-        cursor_erase(cx, cy);
-        layer_select_page(draw_index);
-    }
-    select_pages();
 }

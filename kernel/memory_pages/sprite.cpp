@@ -5,6 +5,7 @@
 // walks rows with row_offset. Every operation takes the address of the caller's pointer and does
 // nothing when that pointer is null.
 #include "kernel/page_memory.h"
+#include "kernel/sprite_shape.h"
 
 // Index skipped by a transparent put.
 static constexpr uint8_t TRANSPARENT_INDEX = 255;
@@ -75,16 +76,6 @@ void sprite_grab(Sprite **handle, nint x, nint y, nint w, nint h) {
         const FarPtr to = s->pixels + block_offset(w, 0, i);
         for (nint j = 0; j < w; j++) to[j] = from[j];
     }
-}
-
-nint sprite_width(const Sprite *s) {
-    return s->width;
-}
-nint sprite_height(const Sprite *s) {
-    return s->height;
-}
-nint sprite_mode(const Sprite *s) {
-    return s->mode;
 }
 
 void sprite_put_block(const Sprite *s, nint x, nint y, nint sx, nint sy, nint w, nint h) {

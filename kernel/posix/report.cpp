@@ -4,7 +4,7 @@
 
 #include "demo/demo.h"
 #include "kernel/posix/lookup.h"
-#include "tools/headless/notes.h"
+#include "script/script.h"
 
 int picture_report(const char *program, const std::string &picture) {
     if (demo_picture_state != PICTURE_FAILED) return 0;

@@ -1,5 +1,19 @@
-// events.cpp -- SDL events as window messages: button flags, lParam layout
+// events.cpp -- SDL events as window messages: key codes, button flags, lParam layout
+#include "kernel/keys.h"
 #include "kernel/sdl/sdl.h"
+
+// SDL's scancodes are the USB usage numbers the kernel's key table is keyed by.
+static_assert(SDL_SCANCODE_A == KEYPOS_A && SDL_SCANCODE_0 == KEYPOS_0 &&
+                  SDL_SCANCODE_KP_1 == KEYPOS_KP_1 && SDL_SCANCODE_F13 == KEYPOS_F13 &&
+                  SDL_SCANCODE_APPLICATION == KEYPOS_APPLICATION &&
+                  SDL_SCANCODE_RGUI == KEYPOS_RGUI,
+              "SDL scancodes are USB keyboard usages");
+
+uint32_t sdl_key_to_vk(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t modifiers) {
+    // A keycode in 'a'..'z' is the letter the layout types on the key.
+    const uint32_t letter = keycode >= 'a' && keycode <= 'z' ? uint32_t(keycode) : 0;
+    return key_to_vk(uint32_t(scancode), letter, (modifiers & KMOD_NUM) != 0);
+}
 
 uint32_t sdl_button_flags(uint32_t sdl_mask) {
     uint32_t flags = 0;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "demo/demo.h"
-#include "image/image.h"
 #include "kernel/posix/lookup.h"
 #include "kernel/sdl/sdl.h"
 
@@ -52,8 +51,7 @@ int main(int argc, char **argv) {
     } catch (const SdlShutDown &) {
         // The window was destroyed: nothing of the demo or the kernel runs any more.
     }
-    picture_free();
-    gif_free_buffers();
+    demo_release();
     if (picture_report("mazewalk", picture)) code = 1;
     if (sdl_record_failed) code = 1;
     return code;

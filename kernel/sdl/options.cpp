@@ -6,7 +6,7 @@
 
 #include "config/version.h"
 #include "kernel/sdl/sdl.h"
-#include "tools/headless/notes.h"
+#include "script/script.h"
 
 SdlOptions sdl_options;
 

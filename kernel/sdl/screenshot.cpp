@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "kernel/layer.h"
+#include "kernel/display/display.h"
 #include "kernel/page_memory.h"
 #include "kernel/sdl/sdl.h"
 
@@ -101,7 +102,7 @@ void sdl_screenshot() {
     for (int n = 2; stat(name.c_str(), &st) == 0 && n < 1000; n++)
         name = std::string("mazewalk-") + stamp + "-" + std::to_string(n) + ".png";
     const std::string why =
-        sdl_write_png(name, host_address(pages[show_index]), row_order, sdl_display);
+        sdl_write_png(name, host_address(pages[show_index]), row_order, display_palette);
     if (why.empty())
         std::fprintf(stderr, "mazewalk: screenshot %s\n", name.c_str());
     else

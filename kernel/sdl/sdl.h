@@ -47,7 +47,8 @@ void sdl_window_to_screen(const SdlLayout *layout, int32_t wx, int32_t wy, nint 
 // Event translation (events.cpp)
 // ---------------------------------------------------------------------------------------------
 
-// The Windows virtual-key code the key has on a PC keyboard, or 0 for a key without one.
+// The Windows virtual-key code the key has on a PC keyboard, or 0 for a key without one, from
+// the kernel's key table (kernel/keys.h).
 // Letter keys follow the layout (the keycode), like Windows; every other key is taken by its
 // position (the scancode) as on a US PC keyboard. Keypad keys give VK_NUMPAD0..9 and
 // VK_DECIMAL with Num Lock on, the navigation keys printed on them with it off.
@@ -89,21 +90,12 @@ std::string sdl_write_png(const std::string &path, const uint8_t *page, int32_t 
 void sdl_screenshot();
 
 // ---------------------------------------------------------------------------------------------
-// Display palette and paint conversion (display.cpp)
+// The paint's colours (display.cpp)
 // ---------------------------------------------------------------------------------------------
 
-// The display palette as 8-bit RGB: 0 black, 255 white, 1..254 the colours last sent by
-// layer_send_palette (black until then). Every paint shows the page through it.
-extern uint8_t sdl_display[256 * 3];
-
-// Puts the display palette back to its start: 0 black, 255 white, the rest black.
-void sdl_display_reset();
+// The display palette itself is display_palette (kernel/display/display.h).
 // The 256 display colours as pixels of `format` (a 32-bit format).
 void sdl_palette_to_pixels(const uint8_t *display, const SDL_PixelFormat *format, uint32_t *pixels);
-// Converts a page (row order -1 or +1) to 32-bit pixels in screen order, top row first, through
-// `lookup`; rows of the destination are `pitch` bytes apart.
-void sdl_page_to_pixels(const uint8_t *page, int32_t order, const uint32_t *lookup,
-                        uint32_t *pixels, int32_t pitch);
 
 // ---------------------------------------------------------------------------------------------
 // Presentation rate (pacing.cpp)

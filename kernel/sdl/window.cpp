@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kernel/display/display.h"
 #include "kernel/layer.h"
 #include "kernel/page_memory.h"
 #include "kernel/sdl/sdl.h"
@@ -12,18 +13,9 @@ static SDL_Texture *texture;
 static SDL_PixelFormat *texture_format;
 static uint32_t colour_pixels[256]; // the display palette in the texture's format
 
-static uint8_t page_memory[2][PAGE_BYTES];
-
-static int repaint_requested;  // set by layer_request_repaint and by exposure; ends a drain
-static int draining;           // a drain is under way: events were pumped at its start
 static SdlLayout input_layout; // the screen's place in window coordinates, for the pointer
 static uint32_t buttons_held;  // MK_ flags, kept across events for the button messages
 static uint8_t keys_taken[SDL_NUM_SCANCODES]; // the window's own keys held down
-// Presentations (repaint requests followed by a drain) so far, and the one the current drain
-// belongs to (-1 for a drain outside a presentation).
-static int32_t presentations;
-static int32_t presentation_requested;
-static int32_t drain_presentation = -1;
 
 static SdlPacing pacing;
 
@@ -60,11 +52,11 @@ static void paint() {
     int pitch;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
         // The palette is converted at every paint, so a palette change shows at this one.
-        sdl_palette_to_pixels(sdl_display, texture_format, colour_pixels);
+        sdl_palette_to_pixels(display_palette, texture_format, colour_pixels);
         // The page the kernel shows now: during swap_pages the page pointers are recomputed
         // only after the drain, so show_index is the one to follow.
-        sdl_page_to_pixels(host_address(pages[show_index]), row_order, colour_pixels,
-                           static_cast<uint32_t *>(pixels), pitch);
+        display_page_to_pixels(host_address(pages[show_index]), row_order, colour_pixels,
+                               static_cast<uint32_t *>(pixels), pitch);
         SDL_UnlockTexture(texture);
     }
     SDL_SetRenderDrawColor(sdl_renderer, 0, 0, 0, 255);
@@ -169,12 +161,7 @@ int sdl_open() {
     // The kernel's own cursor is drawn into the page; no text input is wanted.
     SDL_StopTextInput();
 
-    pages[0] = far_map(page_memory[0], sizeof page_memory[0]);
-    pages[1] = far_map(page_memory[1], sizeof page_memory[1]);
-    row_order = -1; // a texture is filled top row first
-    palettized = 1; // every paint goes through the display palette
-    zoom = 1;       // the layer hands dispatch_input virtual-screen coordinates
-    sdl_display_reset();
+    display_open();
     update_input_layout();
     start_pacing();
 
@@ -188,7 +175,7 @@ int sdl_open() {
 }
 
 [[noreturn]] static void shut_down() {
-    sdl_record_finish(presentations);
+    sdl_record_finish(presentation_count);
     sound_shut_down();
 
     SDL_FreeFormat(texture_format);
@@ -210,51 +197,35 @@ void close_window() {
     shut_down();
 }
 
-void layer_request_repaint() {
-    repaint_requested = 1;
-    presentation_requested = 1;
-}
-
-// The window is painted only inside a drain, where the renderer's pacing applies; the next
-// drain paints the show page first, and is a presentation, as in the headless runner.
-void layer_repaint_now() {
-    repaint_requested = 1;
-    presentation_requested = 1;
-}
-
-// Pages are plain memory; nothing is selected anywhere.
-void layer_select_page(int32_t) {}
-
 void layer_hide_pointer() {
     SDL_ShowCursor(SDL_DISABLE);
 }
 
 // Full screen on the desktop's own mode, or back to the window; the paint keeps the whole
-// zoom and the black borders.
+// zoom and the black borders. Called inside a drain, which then ends with a paint.
 static void toggle_fullscreen() {
     const bool full = SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_FULLSCREEN;
     SDL_SetWindowFullscreen(sdl_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     update_input_layout();
-    repaint_requested = 1;
+    drain_paint_later();
 }
 
-int layer_next_message(WindowMessage *m) {
-    if (!draining) {
-        drain_presentation = presentation_requested ? presentations++ : -1;
-        presentation_requested = 0;
-        // While recording, only a presentation's drain delivers, as in the headless runner.
-        if (sdl_recording && drain_presentation < 0) return 0;
-        // The drain takes what is pending now; events arriving meanwhile wait for the next one.
-        draining = 1;
-        SDL_PumpEvents();
-        update_input_layout();
-    }
+int drain_begin() {
+    // While recording, only a presentation's drain delivers, as in the headless runner.
+    if (sdl_recording && drain_presentation < 0) return 0;
+    // The drain takes what is pending now; events arriving meanwhile wait for the next one.
+    SDL_PumpEvents();
+    update_input_layout();
+    return 1;
+}
+
+int drain_next_event(WindowMessage *m) {
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
             update_input_layout();
-            repaint_requested = 1;
+            drain_paint_later();
             continue;
         }
         switch (sdl_window_key(&e, keys_taken)) {
@@ -278,15 +249,11 @@ int layer_next_message(WindowMessage *m) {
             return 1;
         }
     }
-    // A requested repaint is the drain's last message.
-    if (repaint_requested) {
-        repaint_requested = 0;
-        *m = WindowMessage{MSG_PAINT, 0, 0, SDL_GetTicks()};
-        return 1;
-    }
-    draining = 0;
-    if (drain_presentation >= 0) sdl_record_drain_end(presentations, SDL_GetTicks());
     return 0;
+}
+
+void drain_finish() {
+    if (drain_presentation >= 0) sdl_record_drain_end(presentation_count, SDL_GetTicks());
 }
 
 void layer_pass_message(const WindowMessage *m) {

@@ -3,17 +3,14 @@
 #include "kernel/layer.h"
 #include "kernel/truecolour/truecolour.h"
 
-// Nothing goes to the display itself: layer_sync_colour_tables, which set_palette calls next,
-// copies the palette into the colour tables.
+// Nothing goes to the display itself: the palette is copied into the pages' colour tables,
+// and the repaint that set_palette asks for next shows it. Entries 0 and 255 never leave black
+// and white, as on a palette display, where the window system keeps them; every other entry
+// is the high byte of each of its 16-bit components. The whole table is rewritten, whatever
+// range changed: 1 KB, once per palette change.
 void layer_send_palette(int32_t first, int32_t count) {
-    if (!colour_table_display) wing_send_palette(first, count);
-}
-
-// Entries 0 and 255 never leave black and white, as on a palette display, where the window
-// system keeps them; every other entry is the high byte of each of its 16-bit components.
-void layer_sync_colour_tables() {
     if (!colour_table_display) {
-        wing_sync_colour_tables();
+        wing_send_palette(first, count);
         return;
     }
     if (!wing_dc || !page_bitmaps[0] || !page_bitmaps[1]) return;

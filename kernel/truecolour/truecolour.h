@@ -39,5 +39,4 @@ void toggle_full_screen();
 int wing_display_init(HINSTANCE instance, int show);
 LRESULT CALLBACK wing_window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 void wing_send_palette(int32_t first, int32_t count);
-void wing_sync_colour_tables();
 int wing_next_message(WindowMessage *m);

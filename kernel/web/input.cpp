@@ -1,7 +1,7 @@
 // input.cpp -- the page's pointer and key events as window messages, queued for the drain
 #include <cstring>
 
-#include "kernel/sdl/keys.h"
+#include "kernel/keys.h"
 #include "kernel/web/web.h"
 
 // Room for several frames of input at the fastest rate browsers report pointer moves.
@@ -49,61 +49,61 @@ void web_pointer(uint32_t number, int32_t x, int32_t y, uint32_t buttons, uint32
          pointer_lparam(clamp(x, SCREEN_W - 1), clamp(y, SCREEN_H - 1)), time);
 }
 
-// DOM key codes name a key by its place on a US keyboard, as SDL's scancodes do.
+// DOM key codes name a key by its place on a US keyboard, as the key table's positions do.
 struct CodeName {
     const char *code;
-    SDL_Scancode scancode;
+    uint32_t position;
 };
 static const CodeName code_names[] = {
-    {"Digit0", SDL_SCANCODE_0},
-    {"Enter", SDL_SCANCODE_RETURN},
-    {"Escape", SDL_SCANCODE_ESCAPE},
-    {"Backspace", SDL_SCANCODE_BACKSPACE},
-    {"Tab", SDL_SCANCODE_TAB},
-    {"Space", SDL_SCANCODE_SPACE},
-    {"Minus", SDL_SCANCODE_MINUS},
-    {"Equal", SDL_SCANCODE_EQUALS},
-    {"BracketLeft", SDL_SCANCODE_LEFTBRACKET},
-    {"BracketRight", SDL_SCANCODE_RIGHTBRACKET},
-    {"Backslash", SDL_SCANCODE_BACKSLASH},
-    {"Semicolon", SDL_SCANCODE_SEMICOLON},
-    {"Quote", SDL_SCANCODE_APOSTROPHE},
-    {"Backquote", SDL_SCANCODE_GRAVE},
-    {"Comma", SDL_SCANCODE_COMMA},
-    {"Period", SDL_SCANCODE_PERIOD},
-    {"Slash", SDL_SCANCODE_SLASH},
-    {"IntlBackslash", SDL_SCANCODE_NONUSBACKSLASH},
-    {"CapsLock", SDL_SCANCODE_CAPSLOCK},
-    {"PrintScreen", SDL_SCANCODE_PRINTSCREEN},
-    {"ScrollLock", SDL_SCANCODE_SCROLLLOCK},
-    {"Pause", SDL_SCANCODE_PAUSE},
-    {"Insert", SDL_SCANCODE_INSERT},
-    {"Home", SDL_SCANCODE_HOME},
-    {"PageUp", SDL_SCANCODE_PAGEUP},
-    {"Delete", SDL_SCANCODE_DELETE},
-    {"End", SDL_SCANCODE_END},
-    {"PageDown", SDL_SCANCODE_PAGEDOWN},
-    {"ArrowRight", SDL_SCANCODE_RIGHT},
-    {"ArrowLeft", SDL_SCANCODE_LEFT},
-    {"ArrowDown", SDL_SCANCODE_DOWN},
-    {"ArrowUp", SDL_SCANCODE_UP},
-    {"NumLock", SDL_SCANCODE_NUMLOCKCLEAR},
-    {"NumpadDivide", SDL_SCANCODE_KP_DIVIDE},
-    {"NumpadMultiply", SDL_SCANCODE_KP_MULTIPLY},
-    {"NumpadSubtract", SDL_SCANCODE_KP_MINUS},
-    {"NumpadAdd", SDL_SCANCODE_KP_PLUS},
-    {"NumpadEnter", SDL_SCANCODE_KP_ENTER},
-    {"Numpad0", SDL_SCANCODE_KP_0},
-    {"NumpadDecimal", SDL_SCANCODE_KP_PERIOD},
-    {"ContextMenu", SDL_SCANCODE_APPLICATION},
-    {"ShiftLeft", SDL_SCANCODE_LSHIFT},
-    {"ShiftRight", SDL_SCANCODE_RSHIFT},
-    {"ControlLeft", SDL_SCANCODE_LCTRL},
-    {"ControlRight", SDL_SCANCODE_RCTRL},
-    {"AltLeft", SDL_SCANCODE_LALT},
-    {"AltRight", SDL_SCANCODE_RALT},
-    {"MetaLeft", SDL_SCANCODE_LGUI},
-    {"MetaRight", SDL_SCANCODE_RGUI},
+    {"Digit0", KEYPOS_0},
+    {"Enter", KEYPOS_RETURN},
+    {"Escape", KEYPOS_ESCAPE},
+    {"Backspace", KEYPOS_BACKSPACE},
+    {"Tab", KEYPOS_TAB},
+    {"Space", KEYPOS_SPACE},
+    {"Minus", KEYPOS_MINUS},
+    {"Equal", KEYPOS_EQUALS},
+    {"BracketLeft", KEYPOS_LEFTBRACKET},
+    {"BracketRight", KEYPOS_RIGHTBRACKET},
+    {"Backslash", KEYPOS_BACKSLASH},
+    {"Semicolon", KEYPOS_SEMICOLON},
+    {"Quote", KEYPOS_APOSTROPHE},
+    {"Backquote", KEYPOS_GRAVE},
+    {"Comma", KEYPOS_COMMA},
+    {"Period", KEYPOS_PERIOD},
+    {"Slash", KEYPOS_SLASH},
+    {"IntlBackslash", KEYPOS_NONUSBACKSLASH},
+    {"CapsLock", KEYPOS_CAPSLOCK},
+    {"PrintScreen", KEYPOS_PRINTSCREEN},
+    {"ScrollLock", KEYPOS_SCROLLLOCK},
+    {"Pause", KEYPOS_PAUSE},
+    {"Insert", KEYPOS_INSERT},
+    {"Home", KEYPOS_HOME},
+    {"PageUp", KEYPOS_PAGEUP},
+    {"Delete", KEYPOS_DELETE},
+    {"End", KEYPOS_END},
+    {"PageDown", KEYPOS_PAGEDOWN},
+    {"ArrowRight", KEYPOS_RIGHT},
+    {"ArrowLeft", KEYPOS_LEFT},
+    {"ArrowDown", KEYPOS_DOWN},
+    {"ArrowUp", KEYPOS_UP},
+    {"NumLock", KEYPOS_NUMLOCKCLEAR},
+    {"NumpadDivide", KEYPOS_KP_DIVIDE},
+    {"NumpadMultiply", KEYPOS_KP_MULTIPLY},
+    {"NumpadSubtract", KEYPOS_KP_MINUS},
+    {"NumpadAdd", KEYPOS_KP_PLUS},
+    {"NumpadEnter", KEYPOS_KP_ENTER},
+    {"Numpad0", KEYPOS_KP_0},
+    {"NumpadDecimal", KEYPOS_KP_PERIOD},
+    {"ContextMenu", KEYPOS_APPLICATION},
+    {"ShiftLeft", KEYPOS_LSHIFT},
+    {"ShiftRight", KEYPOS_RSHIFT},
+    {"ControlLeft", KEYPOS_LCTRL},
+    {"ControlRight", KEYPOS_RCTRL},
+    {"AltLeft", KEYPOS_LALT},
+    {"AltRight", KEYPOS_RALT},
+    {"MetaLeft", KEYPOS_LGUI},
+    {"MetaRight", KEYPOS_RGUI},
 };
 
 // The numbered families: "KeyA".."KeyZ", "Digit1".."Digit9", "F1".."F24", "Numpad1".."9".
@@ -121,22 +121,23 @@ static int32_t numbered(const char *code, const char *prefix, int32_t low, int32
     return v >= low && v <= high ? v - low : -1;
 }
 
-static SDL_Scancode scancode_of(const char *code) {
+// The key's position; 0 (no key) for a code the table does not know.
+static uint32_t position_of(const char *code) {
     int32_t i;
-    if ((i = numbered(code, "Key", 'A', 'Z')) >= 0) return SDL_Scancode(SDL_SCANCODE_A + i);
-    if ((i = numbered(code, "Digit", 1, 9)) >= 0) return SDL_Scancode(SDL_SCANCODE_1 + i);
-    if ((i = numbered(code, "F", 1, 12)) >= 0) return SDL_Scancode(SDL_SCANCODE_F1 + i);
-    if ((i = numbered(code, "F", 13, 24)) >= 0) return SDL_Scancode(SDL_SCANCODE_F13 + i);
-    if ((i = numbered(code, "Numpad", 1, 9)) >= 0) return SDL_Scancode(SDL_SCANCODE_KP_1 + i);
+    if ((i = numbered(code, "Key", 'A', 'Z')) >= 0) return KEYPOS_A + uint32_t(i);
+    if ((i = numbered(code, "Digit", 1, 9)) >= 0) return KEYPOS_1 + uint32_t(i);
+    if ((i = numbered(code, "F", 1, 12)) >= 0) return KEYPOS_F1 + uint32_t(i);
+    if ((i = numbered(code, "F", 13, 24)) >= 0) return KEYPOS_F13 + uint32_t(i);
+    if ((i = numbered(code, "Numpad", 1, 9)) >= 0) return KEYPOS_KP_1 + uint32_t(i);
     for (const CodeName &c : code_names)
-        if (std::strcmp(code, c.code) == 0) return c.scancode;
-    return SDL_SCANCODE_UNKNOWN;
+        if (std::strcmp(code, c.code) == 0) return c.position;
+    return 0;
 }
 
 void web_key(const char *code, int32_t letter, int32_t num_lock, int32_t down, int32_t repeat,
              uint32_t time) {
-    SDL_Keycode keycode = letter >= 'a' && letter <= 'z' ? SDL_Keycode(letter) : SDL_Keycode(0);
-    uint32_t vk = sdl_key_to_vk(scancode_of(code), keycode, num_lock ? KMOD_NUM : 0);
+    uint32_t vk = key_to_vk(position_of(code),
+                            letter >= 'a' && letter <= 'z' ? uint32_t(letter) : 0, num_lock);
     if (vk == 0) return;
     // Repeat count 1 in the low word, as every key message of the desktop layers carries.
     if (down)

@@ -32,32 +32,18 @@ int main(int argc, char **argv) {
 
 // The shut-down never returns here, so the picture and the decoder's blocks are freed from it.
 void web_release_program() {
-    picture_free();
-    gif_free_buffers();
-}
-
-// A GIF name is longer than three characters and ends in "gif" in any case, as the demo
-// tells its pictures apart.
-static bool is_gif_name(const char *name) {
-    size_t n = std::strlen(name);
-    if (n <= 3) return false;
-    const char *e = name + n - 3;
-    return (e[0] | 32) == 'g' && (e[1] | 32) == 'i' && (e[2] | 32) == 'f';
+    demo_release();
 }
 
 const char *web_check_picture(const char *path) {
     if (program_started) return "the picture check needs an instance that is not walking";
     uint8_t palette[768];
     int32_t width = 0, height = 0;
-    uint8_t *pixels;
-    if (is_gif_name(path)) {
-        pixels = gif_load(path, palette, &width, &height, 0);
-        if (pixels == nullptr) return gif_message[0] ? gif_message : "cannot read the GIF file";
-    } else {
-        pixels = raw_load(path, palette, &width, &height);
-        if (pixels == nullptr)
-            return "not a raw picture: too short for its width and height, or too large";
-    }
+    uint8_t *pixels = picture_load(path, palette, &width, &height, 0);
+    if (pixels == nullptr && picture_is_gif_name(path))
+        return gif_message[0] ? gif_message : "cannot read the GIF file";
+    if (pixels == nullptr)
+        return "not a raw picture: too short for its width and height, or too large";
     mem_free(&pixels);
     return "";
 }

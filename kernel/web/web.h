@@ -12,19 +12,16 @@
 
 #include "kernel/kernel.h"
 
-// The display palette as 8-bit RGB: 0 black, 255 white, 1..254 the colours last sent.
-extern uint8_t web_display[256 * 3];
-
 // 1 when the page was opened with ?script=NAME: the messages come from that script, one batch
 // per presentation, with the runner's 16 ms virtual tick; the page's own input is ignored.
 extern int32_t web_scripted;
 
-// Reads the script NAME (the runner's format, through its parser) into batches. Returns 1, or
-// 0 with the parser's line on stderr and on the page.
+// Checks the script NAME (the runner's format, through the script library) and starts reading
+// it batch by batch. Returns 1, or 0 with the parser's line on stderr and on the page.
 int web_script_load(const char *path);
-// The next scripted message of presentation `k` (call with increasing positions); 0 when the
-// batch is done. Sets *close for the point where the script closes the window.
-int web_script_message(int32_t k, size_t position, WindowMessage *m, int *close);
+// The next scripted message of presentation `k` (k never going down); 0 when the batch is done.
+// Sets *close for the point where the script closes the window.
+int web_script_message(int32_t k, WindowMessage *m, int *close);
 
 // Frees what the entry holds (the picture, the decoder's blocks) just before the shut-down
 // leaves the instance; main.cpp supplies it.

@@ -1,7 +1,6 @@
 // main.cpp -- the program's entry in the 16-bit build: the Catch that the shut-down returns
 // through, the start-up steps and the demo
 #include "demo/demo.h"
-#include "image/image.h"
 #include "kernel/win16/exit_context.h"
 #include "kernel/win32/win32.h"
 
@@ -10,8 +9,7 @@ CATCHBUF exit_context;
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, INT show) {
     if (Catch(exit_context) != 0) {
         // The window is gone and everything it held released; no demo or kernel code runs.
-        picture_free();
-        gif_free_buffers();
+        demo_release();
         return 0;
     }
     if (!start_window(instance, previous, show)) return 0;

@@ -1,6 +1,5 @@
 // main.cpp -- the program's entry: start-up steps, the demo, and where the shut-down returns
 #include "demo/demo.h"
-#include "image/image.h"
 #include "kernel/win32/win32.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show) {
@@ -17,7 +16,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
     } catch (const WindowDestroyedExit &) {
         // The window is gone and everything it held released; no demo or kernel code runs.
     }
-    picture_free();
-    gif_free_buffers();
+    demo_release();
     return 0;
 }

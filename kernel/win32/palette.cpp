@@ -183,7 +183,7 @@ LRESULT activate_palette(HWND hwnd, int active) {
 
 // set_palette's hardware step: entries first..first+count-1 (1 <= first, first+count <= 255)
 // animated in the logical palette.
-void layer_send_palette(int32_t first, int32_t count) {
+static void animate_palette(int32_t first, int32_t count) {
     if (!logical_palette) return;
     for (int32_t i = first; i < first + count; i++) {
         // The display gets the high byte of each 16-bit component; AnimatePalette copies the
@@ -202,7 +202,9 @@ void layer_send_palette(int32_t first, int32_t count) {
     ReleaseDC(window, dc);
 }
 
-void layer_sync_colour_tables() {
+// The page colour tables follow the animated entries.
+void layer_send_palette(int32_t first, int32_t count) {
+    animate_palette(first, count);
     sync_colour_tables();
 }
 

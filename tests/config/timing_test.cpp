@@ -27,11 +27,11 @@ TEST(Win16Timing, WaitMsTakesUpTo65535Milliseconds) {
         headless_open(options);
         screen_init();
         headless_tick = c.start;
-        const int32_t before = headless_presentations;
+        const int32_t before = presentation_count;
         const uint32_t t0 = now_ms();
         wait_ms(c.ms);
         const uint32_t waited = now_ms() - t0;
-        EXPECT_EQ(headless_presentations - before, c.presentations);
+        EXPECT_EQ(presentation_count - before, c.presentations);
         EXPECT_GE(waited, uint32_t(c.ms));
         EXPECT_LT(waited, uint32_t(c.ms) + 32);
     }

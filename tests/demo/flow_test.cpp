@@ -110,8 +110,7 @@ protected:
     // Flow's parameter is the row order; Names' is a case index whose low bit picks it.
     virtual int32_t row_order() const { return GetParam(); }
     void TearDown() override {
-        picture_free();
-        gif_free_buffers();
+        demo_release();
         fs::current_path(old_dir);
         fs::remove_all(dir);
     }

@@ -30,11 +30,11 @@ TEST(Headless, OpenSetsPagesAndDisplay) {
     EXPECT_EQ(zoom, 2);
     EXPECT_EQ(palettized, 0);
     EXPECT_EQ(headless_tick, 0u);
-    EXPECT_EQ(headless_presentations, 0);
+    EXPECT_EQ(presentation_count, 0);
     EXPECT_EQ(headless_frames, 0);
     for (int32_t i = 0; i < PAGE_BYTES; i++) ASSERT_EQ(pages[0][i] | pages[1][i], 0) << i;
-    for (int i = 0; i < 255 * 3; i++) ASSERT_EQ(headless_display[i], 0) << i;
-    for (int c = 0; c < 3; c++) EXPECT_EQ(headless_display[255 * 3 + c], 255);
+    for (int i = 0; i < 255 * 3; i++) ASSERT_EQ(display_palette[i], 0) << i;
+    for (int c = 0; c < 3; c++) EXPECT_EQ(display_palette[255 * 3 + c], 255);
 }
 
 TEST(Headless, BatchKArrivesInPresentationKBeforeItsPaint) {
@@ -46,7 +46,7 @@ TEST(Headless, BatchKArrivesInPresentationKBeforeItsPaint) {
     // Drains outside presentations deliver nothing, however many there are.
     for (int i = 0; i < 3; i++) poll_events();
     EXPECT_EQ(mouse_x, 0);
-    EXPECT_EQ(headless_presentations, 1);
+    EXPECT_EQ(presentation_count, 1);
     refresh_page();
     swap_pages();
     refresh_page();
@@ -112,31 +112,32 @@ INSTANTIATE_TEST_SUITE_P(RowOrders, HeadlessRows, ::testing::Values(-1, 1));
 TEST(Headless, DisplayTakesTheHighBytesOfEntries1To254) {
     open_screen();
     set_palette_entry(5, 0x12FF, 0xAB00, 0xFFFF);
-    EXPECT_EQ(headless_display[15], 0x12);
-    EXPECT_EQ(headless_display[16], 0xAB);
-    EXPECT_EQ(headless_display[17], 0xFF);
+    EXPECT_EQ(display_palette[15], 0x12);
+    EXPECT_EQ(display_palette[16], 0xAB);
+    EXPECT_EQ(display_palette[17], 0xFF);
     std::vector<int32_t> grey(256 * 3, 0x8000);
     set_palette(0, 256, grey.data());
-    for (int i = 3; i < 255 * 3; i++) ASSERT_EQ(headless_display[i], 0x80) << i;
+    for (int i = 3; i < 255 * 3; i++) ASSERT_EQ(display_palette[i], 0x80) << i;
     for (int c = 0; c < 3; c++) {
-        EXPECT_EQ(headless_display[c], 0);
-        EXPECT_EQ(headless_display[255 * 3 + c], 255);
+        EXPECT_EQ(display_palette[c], 0);
+        EXPECT_EQ(display_palette[255 * 3 + c], 255);
     }
 }
 
 TEST(Headless, DisplayWithoutPaletteKeepsTheSystemColours) {
     open_screen(-1, 1, 0);
+    // The 16 colours of a 16-colour Windows display, as its window would show them.
     const uint8_t expected[16][3] = {
-        {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
-        {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
-        {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
-        {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
+        {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+        {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+        {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+        {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
     };
     set_palette_entry(5, 0x1200, 0x3400, 0x5600);
     set_palette_entry(20, 0x1200, 0x3400, 0x5600);
     for (int i = 0; i < 16; i++)
-        for (int c = 0; c < 3; c++) EXPECT_EQ(headless_display[i * 3 + c], expected[i][c]) << i;
-    for (int c = 0; c < 3; c++) EXPECT_EQ(headless_display[20 * 3 + c], 0);
+        for (int c = 0; c < 3; c++) EXPECT_EQ(display_palette[i * 3 + c], expected[i][c]) << i;
+    for (int c = 0; c < 3; c++) EXPECT_EQ(display_palette[20 * 3 + c], 0);
 }
 
 // The application runs between the window's opening and its closing.
@@ -159,7 +160,7 @@ TEST(Headless, CloseMidBatchDispatchesWhatCameBeforeThenShutsDown) {
     headless_post(3, MSG_MOUSEMOVE, 0, at(11, 11));
     EXPECT_EQ(headless_enter(present_forever, 0, nullptr), 0);
     EXPECT_EQ(mouse_x, 5);
-    EXPECT_EQ(headless_presentations, 3);
+    EXPECT_EQ(presentation_count, 3);
     EXPECT_EQ(headless_frames, 2); // frames 0 and 1; presentation 2 had no paint
     EXPECT_EQ(paints.size(), 2u);
     EXPECT_EQ(headless_shut_down_count, 1);
@@ -176,7 +177,7 @@ TEST(Headless, PresentationLimitClosesBeforeDeliveringAnything) {
     EXPECT_EQ(headless_enter(present_forever, 0, nullptr), 0);
     EXPECT_EQ(mouse_x, 7);
     EXPECT_EQ(headless_frames, 3);
-    EXPECT_EQ(headless_presentations, 4);
+    EXPECT_EQ(presentation_count, 4);
     EXPECT_EQ(headless_shut_down_count, 1);
 }
 

@@ -105,7 +105,7 @@ TEST_P(Cursor, PointerMovingDuringTheDrainRestoresTheOldPlace) {
     const std::vector<uint8_t> picture = screen();
     const nint old_x = cursor_x, old_y = cursor_y;
     const uint32_t new_x = 20, new_y = 30;
-    headless_post(headless_presentations, MSG_MOUSEMOVE, 0, (new_y << 16) | new_x);
+    headless_post(presentation_count, MSG_MOUSEMOVE, 0, (new_y << 16) | new_x);
     swap_pages();
     EXPECT_EQ(cursor_x, nint(new_x));
     EXPECT_EQ(cursor_y, nint(new_y));
@@ -113,7 +113,7 @@ TEST_P(Cursor, PointerMovingDuringTheDrainRestoresTheOldPlace) {
     EXPECT_EQ(frame(), composite(picture, old_x, old_y));
     EXPECT_EQ(shown_screen(), picture);
     // The same inside refresh_page, with the next move.
-    headless_post(headless_presentations, MSG_MOUSEMOVE, 0, (70u << 16) | 90u);
+    headless_post(presentation_count, MSG_MOUSEMOVE, 0, (70u << 16) | 90u);
     refresh_page();
     EXPECT_EQ(frame(), composite(picture, nint(new_x), nint(new_y)));
     EXPECT_EQ(shown_screen(), picture);

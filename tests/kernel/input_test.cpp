@@ -265,7 +265,7 @@ TEST(InputWaits, WaitEventEndsOnlyOnAChangeAfterTheCall) {
         if (k < 8) tick_at_paint[k] = headless_tick;
     };
     EXPECT_EQ(wait_event(), 2); // both changes of batch 3
-    EXPECT_EQ(headless_presentations, 4);
+    EXPECT_EQ(presentation_count, 4);
     // The events stay queued for get_event.
     EXPECT_EQ(event_count, 2);
     EXPECT_EQ(get_event(), EVENT_LEFT_UP);
@@ -287,7 +287,7 @@ TEST(InputWaits, GetKeyPresentsWhileWaitingAndTheCursorFollows) {
     };
     const int32_t counted = frame_count;
     EXPECT_EQ(get_key(), 'k');
-    EXPECT_EQ(headless_presentations, 5);
+    EXPECT_EQ(presentation_count, 5);
     EXPECT_EQ(frame_count, counted + 4);
     ASSERT_EQ(frames.size(), 4u); // frames 1..4
     // The arrow's fill (index 200) one pixel in from its tip: frame 1 still shows the cursor at
@@ -306,8 +306,8 @@ TEST(InputWaits, GetKeyTakesAPendingKeyWithoutPresenting) {
     headless_post(1, MSG_KEYDOWN, 13, 0);
     headless_post(1, MSG_KEYDOWN, 9, 0); // tab: no key
     refresh_page();
-    const int32_t presented = headless_presentations;
+    const int32_t presented = presentation_count;
     EXPECT_EQ(key_count, 1);
     EXPECT_EQ(get_key(), 13);
-    EXPECT_EQ(headless_presentations, presented);
+    EXPECT_EQ(presentation_count, presented);
 }

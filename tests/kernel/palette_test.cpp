@@ -16,12 +16,12 @@ protected:
         return std::vector<int32_t>(palette_shadow, palette_shadow + 768);
     }
     static std::vector<uint8_t> display() {
-        return std::vector<uint8_t>(headless_display, headless_display + 768);
+        return std::vector<uint8_t>(display_palette, display_palette + 768);
     }
     static void expect_display(int index, int r, int g, int b) {
-        EXPECT_EQ(headless_display[index * 3 + 0], r) << "entry " << index;
-        EXPECT_EQ(headless_display[index * 3 + 1], g) << "entry " << index;
-        EXPECT_EQ(headless_display[index * 3 + 2], b) << "entry " << index;
+        EXPECT_EQ(display_palette[index * 3 + 0], r) << "entry " << index;
+        EXPECT_EQ(display_palette[index * 3 + 1], g) << "entry " << index;
+        EXPECT_EQ(display_palette[index * 3 + 2], b) << "entry " << index;
     }
 };
 
@@ -72,7 +72,7 @@ TEST_F(Palette, Load768SpreadsBytesOver16Bits) {
     for (int k = 0; k < 768; k++) ASSERT_EQ(palette_shadow[k], bytes[k] * 257) << "component " << k;
     EXPECT_EQ(palette_shadow[30], 65535);
     EXPECT_EQ(palette_shadow[31], 257);
-    for (int k = 3; k < 765; k++) ASSERT_EQ(headless_display[k], bytes[k]) << "component " << k;
+    for (int k = 3; k < 765; k++) ASSERT_EQ(display_palette[k], bytes[k]) << "component " << k;
 }
 
 TEST_F(Palette, Default16Colours) {
@@ -206,12 +206,12 @@ TEST(PaletteWithoutHardware, OnlyTheShadowChanges) {
     ASSERT_EQ(screen_init(), 1);
     // Start-up still put the default table into the shadow.
     EXPECT_EQ(palette_shadow[15 * 3], 61440);
-    const std::vector<uint8_t> before(headless_display, headless_display + 768);
+    const std::vector<uint8_t> before(display_palette, display_palette + 768);
     std::vector<int32_t> t(768, 40000);
     const int32_t frames = headless_frames;
     set_palette(0, 256, t.data());
     EXPECT_EQ(palette_shadow[5 * 3], 40000);
-    EXPECT_EQ(std::vector<uint8_t>(headless_display, headless_display + 768), before);
+    EXPECT_EQ(std::vector<uint8_t>(display_palette, display_palette + 768), before);
     poll_events(); // nothing changed on the screen, so nothing is repainted
     EXPECT_EQ(headless_frames, frames);
 }

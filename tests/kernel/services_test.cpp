@@ -70,12 +70,12 @@ TEST(Timing, WaitPresentsAtLeastOnceUntilTheTimeHasPassed) {
         {0, 0}, {0, 1}, {0, 16}, {0, 17}, {0, 40}, {0xFFFFFFF8u, 40}, {0xFFFFFFECu, 40}, {5, 100}};
     for (const Case &c : cases) {
         headless_tick = c.start;
-        const int32_t before = headless_presentations;
+        const int32_t before = presentation_count;
         const uint32_t t0 = now_ms();
         wait_ms(c.ms);
         const uint32_t waited = now_ms() - t0;
         const uint32_t expected = c.ms <= 16 ? 1 : (c.ms + 15) / 16;
-        EXPECT_EQ(uint32_t(headless_presentations - before), expected) << c.start << " " << c.ms;
+        EXPECT_EQ(uint32_t(presentation_count - before), expected) << c.start << " " << c.ms;
         EXPECT_GE(waited, c.ms);
         EXPECT_LT(waited, c.ms + 16 + (c.ms == 0 ? 16 : 0));
     }

@@ -1,8 +1,8 @@
 // keys_test.cpp -- the page's key events (DOM key codes) as window messages, run under Node
 //
 // The web layer names keys by their DOM `code` and reaches the virtual-key codes through the
-// SDL layer's scancode table; a code mapped to the wrong scancode gives a wrong or missing
-// key message. Prints every case that fails and exits 1.
+// kernel's key table; a code mapped to the wrong key position gives a wrong or missing key
+// message. Prints every case that fails and exits 1.
 #include <cstdio>
 
 #include "kernel/web/web.h"

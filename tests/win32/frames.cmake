@@ -12,8 +12,7 @@ function(mazewalk_frames_test prefix)
     mazewalk_absolute_sources(mazewalk_layer layer_sources)
     add_library(mazewalk_layer_frames OBJECT ${layer_sources}
         ${MAZEWALK_FRAMES_DIR}/frames_feed.cpp ${PROJECT_SOURCE_DIR}/kernel/win32/script_feed.cpp
-        ${PROJECT_SOURCE_DIR}/tools/headless/script.cpp
-        ${PROJECT_SOURCE_DIR}/tools/headless/notes.cpp)
+        ${PROJECT_SOURCE_DIR}/kernel/display/digest.cpp)
     target_compile_definitions(mazewalk_layer_frames PRIVATE MAZEWALK_SCRIPTED
         $<TARGET_PROPERTY:mazewalk_layer,COMPILE_DEFINITIONS>)
     target_compile_definitions(mazewalk_layer_frames PUBLIC
@@ -21,7 +20,7 @@ function(mazewalk_frames_test prefix)
     target_include_directories(mazewalk_layer_frames PRIVATE
         $<TARGET_PROPERTY:mazewalk_layer,INCLUDE_DIRECTORIES>)
     target_link_libraries(mazewalk_layer_frames PUBLIC
-        $<TARGET_PROPERTY:mazewalk_layer,LINK_LIBRARIES>)
+        $<TARGET_PROPERTY:mazewalk_layer,LINK_LIBRARIES> mazewalk_script)
 
     mazewalk_absolute_sources(mazewalk program_sources)
     get_target_property(program_folder mazewalk SOURCE_DIR)

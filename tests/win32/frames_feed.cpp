@@ -4,11 +4,12 @@
 // Linked only into mazewalk-frames.exe (a test build of the backend with MAZEWALK_SCRIPTED).
 // The script is frames.script in the working folder; frames.txt gets one line per presentation
 // that reached the window, "k digest", with the digest the headless runner writes for its
-// frame k (64-bit FNV-1a over the width and height, two bytes each, low first, the palette
-// the window's paint realised as 256 RGB triples, and the show page's indices top row first).
+// frame k (frame_digest over the palette the window's paint realised and the show page).
 // The paint of set_palette's immediate repaint is not a presentation and is not written.
 #include <cstdio>
+#include <cstring>
 
+#include "kernel/display/display.h"
 #include "kernel/page_memory.h"
 #include "kernel/win32/script_feed.h"
 #include "kernel/win32/win32.h"
@@ -22,11 +23,6 @@ void scripted_presentation() {
     presentation += 1;
     paint_due = 1;
     if (feeding) feeding = post_script_batch("frames.script", presentation);
-}
-
-static uint64_t fnv1a(uint64_t h, const uint8_t *p, size_t n) {
-    for (size_t i = 0; i < n; i++) h = (h ^ p[i]) * 0x100000001b3u;
-    return h;
 }
 
 // Called by the paint right after its copy into the window, while the show page's bitmap is
@@ -50,18 +46,17 @@ void scripted_paint() {
         display[i * 3 + 1] = entries[i].peGreen;
         display[i * 3 + 2] = entries[i].peBlue;
     }
-    const uint8_t size[4] = {uint8_t(SCREEN_W & 255), uint8_t(SCREEN_W >> 8),
-                             uint8_t(SCREEN_H & 255), uint8_t(SCREEN_H >> 8)};
-    uint64_t h = fnv1a(0xcbf29ce484222325u, size, sizeof size);
-    h = fnv1a(h, display, sizeof display);
     // The rows in screen order as the bitmap's own format lays them out (a negative height is
     // top-down), whatever the kernel believes its row order to be.
+    static uint8_t frame[PAGE_BYTES];
     const uint8_t *bits = host_address(pages[show_index]);
     const bool top_down = page_format.header.biHeight < 0;
     for (int32_t y = 0; y < SCREEN_H; y++) {
         const int32_t stored = top_down ? y : SCREEN_H - 1 - y;
-        h = fnv1a(h, bits + stored * int32_t(SCREEN_W), size_t(SCREEN_W));
+        std::memcpy(frame + y * int32_t(SCREEN_W), bits + stored * int32_t(SCREEN_W),
+                    size_t(SCREEN_W));
     }
+    const uint64_t h = frame_digest(frame, display);
     std::fprintf(digests, "%06d %016llx\n", int(presentation), (unsigned long long)h);
     std::fflush(digests);
 }

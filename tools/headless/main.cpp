@@ -17,16 +17,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "config/version.h"
 #include "demo/demo.h"
-#include "image/image.h"
 #include "kernel/headless/headless.h"
 #include "kernel/posix/lookup.h"
-#include "tools/headless/notes.h"
-#include "tools/headless/script.h"
+#include "script/script.h"
+#include "tools/headless/usage.h"
 #include "tools/headless/walk_gif.h"
 
 namespace {
@@ -57,19 +57,32 @@ void usage_error(const std::string &message) {
          "[--digests FILE] [--zoom 1|2] [--bottom-up] [--] [WORD ...] (--help)");
 }
 
-// The script is a regular file read twice as a stream: first every line is checked and the
-// notes are taken, then the replay reads it batch by batch as the presentations come, so that
-// no script is too long and none costs memory by its length.
-std::ifstream replay;
-ScriptStream stream;
-Posting ahead;
-bool has_ahead = false;
-
-// A pipe or a device cannot be read twice: its script is read whole into memory at the start,
-// as long as it spans at most SCRIPT_BATCHES_MAX presentations.
-std::vector<Posting> piped;
-size_t piped_next = 0;
+// The script is read twice as a stream: first every line is checked and the notes are taken,
+// then the replay reads it batch by batch as the presentations come, so that no script is too
+// long and none costs memory by its length. A pipe or a device cannot be read twice: what the
+// check read of it is kept in memory for the replay.
+std::ifstream replay_file;
+std::istringstream piped;
 bool is_piped = false;
+ScriptReader replay;
+
+// A stream buffer that hands on what it reads from another and keeps a copy.
+class KeepingBuffer : public std::streambuf {
+public:
+    explicit KeepingBuffer(std::streambuf *from) : from_(from) {}
+    std::string kept;
+
+protected:
+    int_type underflow() override { return from_->sgetc(); }
+    int_type uflow() override {
+        const int_type c = from_->sbumpc();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) kept.push_back(char(c));
+        return c;
+    }
+
+private:
+    std::streambuf *from_;
+};
 
 void check_script(const std::string &path) {
     struct stat st;
@@ -78,50 +91,28 @@ void check_script(const std::string &path) {
     if (S_ISDIR(st.st_mode)) fail("cannot read the script " + q(path) + ": it is a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in) fail("cannot read the script " + q(path) + ": " + std::strerror(errno));
-    std::string error;
-    if (!S_ISREG(st.st_mode)) {
-        is_piped = true;
-        if (!parse_script(in, path, &piped, &error, &notes)) fail(error);
-        return;
-    }
-    ScriptStream check;
-    script_start(&check, in, path, &notes);
-    Posting p;
-    int got;
-    while ((got = script_next(&check, &p, &error)) == 1) {
-    }
-    if (got < 0) fail(error);
+    is_piped = !S_ISREG(st.st_mode);
+    KeepingBuffer keeping(in.rdbuf());
+    std::istream kept(&keeping);
+    std::string error, cut;
+    if (!script_check(is_piped ? kept : in, path, &notes, &error, &cut)) fail(error);
+    if (is_piped) piped.str(keeping.kept);
     // A recording whose writing failed mid-line replays up to its last whole line.
-    if (!check.cut.empty()) std::fprintf(stderr, "mazewalk-headless: %s\n", check.cut.c_str());
-}
-
-// The next posting of the replay: 1, or 0 at the end.
-int next_posting(Posting *p) {
-    if (is_piped) {
-        if (piped_next == piped.size()) return 0;
-        *p = piped[piped_next++];
-        return 1;
-    }
-    std::string error;
-    const int got = script_next(&stream, p, &error);
-    if (got < 0) fail(error); // the file changed since it was checked
-    return got;
+    if (!cut.empty()) std::fprintf(stderr, "mazewalk-headless: %s\n", cut.c_str());
 }
 
 // The layer's batch source: posts what the script holds for presentation k.
 void feed_batch(int32_t k) {
-    for (;;) {
-        if (!has_ahead) {
-            if (next_posting(&ahead) == 0) return;
-            has_ahead = true;
-        }
-        if (ahead.batch > k) return;
-        if (ahead.close)
+    Posting p;
+    std::string error;
+    int got;
+    while ((got = script_batch_next(&replay, k, &p, &error)) == 1) {
+        if (p.close)
             headless_post_close(k);
         else
-            headless_post(k, ahead.number, ahead.wparam, ahead.lparam);
-        has_ahead = false;
+            headless_post(k, p.number, p.wparam, p.lparam);
     }
+    if (got < 0) fail(error); // the file changed since it was checked
 }
 
 std::string frame_path(int32_t k, const char *extension) {
@@ -161,8 +152,8 @@ void write_png_frame(int32_t k, const uint8_t *frame) {
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[256];
     for (int i = 0; i < 256; i++)
-        palette[i] = {headless_display[3 * i], headless_display[3 * i + 1],
-                      headless_display[3 * i + 2]};
+        palette[i] = {display_palette[3 * i], display_palette[3 * i + 1],
+                      display_palette[3 * i + 2]};
     png_set_PLTE(png, info, palette, 256);
     png_write_info(png, info);
     for (int y = 0; y < SCREEN_H; y++)
@@ -172,21 +163,9 @@ void write_png_frame(int32_t k, const uint8_t *frame) {
     if (std::fclose(f) != 0) write_failed(path);
 }
 
-// 64-bit FNV-1a, continued from `h` over n bytes.
-uint64_t fnv1a(uint64_t h, const uint8_t *p, size_t n) {
-    for (size_t i = 0; i < n; i++) h = (h ^ p[i]) * 0x100000001b3u;
-    return h;
-}
-
-// One line per frame: "k digest", the digest taken over the width and height (two bytes each,
-// low byte first), the display palette as shown (256 RGB triples) and the indices, top row
-// first. Only the frame itself goes in, so every build of one screen size gives the same list.
+// One line per frame: "k digest" (frame_digest, kernel/display/display.h).
 void write_digest(int32_t k, const uint8_t *frame) {
-    const uint8_t size[4] = {uint8_t(SCREEN_W & 255), uint8_t(SCREEN_W >> 8),
-                             uint8_t(SCREEN_H & 255), uint8_t(SCREEN_H >> 8)};
-    uint64_t h = fnv1a(0xcbf29ce484222325u, size, sizeof size);
-    h = fnv1a(h, headless_display, sizeof headless_display);
-    h = fnv1a(h, frame, size_t(PAGE_BYTES));
+    const uint64_t h = frame_digest(frame, display_palette);
     if (std::fprintf(digests, "%06d %016llx\n", int(k), (unsigned long long)h) < 0)
         write_failed(digests_path);
 }
@@ -195,7 +174,7 @@ void frame_sink(int32_t k, const uint8_t *frame) {
     if (!frames_dir.empty()) write_pgm(k, frame);
     if (write_png) write_png_frame(k, frame);
     if (digests != nullptr) write_digest(k, frame);
-    if (write_gif && !walk_gif_frame(frame, headless_display)) fail(q(walk_gif_error));
+    if (write_gif && !walk_gif_frame(frame, display_palette)) fail(q(walk_gif_error));
 }
 
 } // namespace
@@ -308,10 +287,9 @@ int main(int argc, char **argv) {
 
     headless_open(options);
     if (!script.empty()) {
-        if (!is_piped) {
-            replay.open(script, std::ios::binary);
-            script_start(&stream, replay, script, nullptr);
-        }
+        if (!is_piped) replay_file.open(script, std::ios::binary);
+        script_reader_start(&replay, is_piped ? static_cast<std::istream &>(piped) : replay_file,
+                            script, nullptr);
         headless_batch_source = feed_batch;
     } else {
         headless_set_presentation_limit(RUN_WITHOUT_SCRIPT);
@@ -320,8 +298,7 @@ int main(int argc, char **argv) {
 
     console_keep();
     int code = headless_enter(demo_main, int(demo_argv.size()) - 1, demo_argv.data());
-    picture_free(); // the demo's own free is skipped when the window closes early
-    gif_free_buffers();
+    demo_release(); // the demo's own free is skipped when the window closes early
     if (picture_report("mazewalk-headless", picture)) code = 1;
     if (digests != nullptr && std::fclose(digests) != 0) write_failed(digests_path);
     if (write_gif && !walk_gif_close()) fail(q(walk_gif_error));

@@ -1,5 +1,5 @@
 // usage.cpp -- mazewalk-headless --help
-#include "tools/headless/notes.h"
+#include "tools/headless/usage.h"
 
 const char runner_usage[] =
     "usage: mazewalk-headless [--script FILE] [--frames DIR] [--png] [--gif FILE]\n"

@@ -112,8 +112,8 @@ protected:
 
 std::vector<Rgb> *walk_frames;
 void keep_frame(int32_t, const uint8_t *frame) {
-    walk_frames->push_back(through(frame, headless_display));
-    ASSERT_EQ(walk_gif_frame(frame, headless_display), 1) << walk_gif_error;
+    walk_frames->push_back(through(frame, display_palette));
+    ASSERT_EQ(walk_gif_frame(frame, display_palette), 1) << walk_gif_error;
 }
 
 // The demo itself: loading messages in the start-up palette, the title in the picture's, a

@@ -1,8 +1,8 @@
-// keys.cpp -- SDL key positions as Windows virtual-key codes
+// keys.cpp -- key positions (USB keyboard usage numbers) as Windows virtual-key codes
 //
-// Keyed by SDL's scancodes (USB keyboard usage numbers), so any layer that can name a key's
-// position in those terms shares this table.
-#include "kernel/sdl/keys.h"
+// Any layer that can name a key's position in those terms shares this table: the SDL layer's
+// scancodes are those numbers, and the web layer maps the page's key codes onto them.
+#include "kernel/keys.h"
 
 // Windows virtual-key codes that are not plain characters.
 enum : uint32_t {
@@ -61,125 +61,123 @@ static const uint32_t keypad_navigation[11] = {
     VK_HOME, VK_UP,   VK_PRIOR, VK_INSERT, VK_DELETE,
 };
 
-uint32_t sdl_key_to_vk(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t modifiers) {
+uint32_t key_to_vk(uint32_t position, uint32_t letter, int32_t num_lock) {
     // Letters as the layout names them: the key that types "a" is VK 'A' wherever it sits.
-    if (keycode >= 'a' && keycode <= 'z') return uint32_t('A' + (keycode - 'a'));
+    if (letter >= 'a' && letter <= 'z') return uint32_t('A' + (letter - 'a'));
 
-    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
-        return uint32_t('A' + (scancode - SDL_SCANCODE_A));
-    // The digit row is 1..9 then 0, both in SDL and on the keyboard.
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
-        return uint32_t('1' + (scancode - SDL_SCANCODE_1));
-    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
-        return VK_F1 + uint32_t(scancode - SDL_SCANCODE_F1);
-    if (scancode >= SDL_SCANCODE_F13 && scancode <= SDL_SCANCODE_F24)
-        return VK_F13 + uint32_t(scancode - SDL_SCANCODE_F13);
-    // SDL numbers the keypad 1..9, 0, period, like the digit row.
-    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_PERIOD) {
-        int32_t i = scancode - SDL_SCANCODE_KP_1;
-        if (!(modifiers & KMOD_NUM)) return keypad_navigation[i];
+    if (position >= KEYPOS_A && position <= KEYPOS_Z) return uint32_t('A' + (position - KEYPOS_A));
+    // The digit row is 1..9 then 0, both in the usage numbers and on the keyboard.
+    if (position >= KEYPOS_1 && position <= KEYPOS_9) return uint32_t('1' + (position - KEYPOS_1));
+    if (position >= KEYPOS_F1 && position <= KEYPOS_F12)
+        return VK_F1 + uint32_t(position - KEYPOS_F1);
+    if (position >= KEYPOS_F13 && position <= KEYPOS_F24)
+        return VK_F13 + uint32_t(position - KEYPOS_F13);
+    // The keypad is numbered 1..9, 0, period, like the digit row.
+    if (position >= KEYPOS_KP_1 && position <= KEYPOS_KP_PERIOD) {
+        int32_t i = int32_t(position - KEYPOS_KP_1);
+        if (!num_lock) return keypad_navigation[i];
         if (i < 9) return VK_NUMPAD0 + 1 + uint32_t(i);
         return i == 9 ? VK_NUMPAD0 : VK_DECIMAL;
     }
 
-    switch (scancode) {
-    case SDL_SCANCODE_0:
+    switch (position) {
+    case KEYPOS_0:
         return '0';
-    case SDL_SCANCODE_RETURN:
+    case KEYPOS_RETURN:
         return VK_RETURN;
-    case SDL_SCANCODE_KP_ENTER:
+    case KEYPOS_KP_ENTER:
         return VK_RETURN;
-    case SDL_SCANCODE_ESCAPE:
+    case KEYPOS_ESCAPE:
         return VK_ESCAPE;
-    case SDL_SCANCODE_BACKSPACE:
+    case KEYPOS_BACKSPACE:
         return VK_BACK;
-    case SDL_SCANCODE_TAB:
+    case KEYPOS_TAB:
         return VK_TAB;
-    case SDL_SCANCODE_SPACE:
+    case KEYPOS_SPACE:
         return VK_SPACE;
-    case SDL_SCANCODE_MINUS:
+    case KEYPOS_MINUS:
         return VK_OEM_MINUS;
-    case SDL_SCANCODE_EQUALS:
+    case KEYPOS_EQUALS:
         return VK_OEM_PLUS;
-    case SDL_SCANCODE_LEFTBRACKET:
+    case KEYPOS_LEFTBRACKET:
         return VK_OEM_4;
-    case SDL_SCANCODE_RIGHTBRACKET:
+    case KEYPOS_RIGHTBRACKET:
         return VK_OEM_6;
     // The key above Enter (US) and the one left of it (ISO) share one PC scan code.
-    case SDL_SCANCODE_BACKSLASH:
+    case KEYPOS_BACKSLASH:
         return VK_OEM_5;
-    case SDL_SCANCODE_NONUSHASH:
+    case KEYPOS_NONUSHASH:
         return VK_OEM_5;
-    case SDL_SCANCODE_SEMICOLON:
+    case KEYPOS_SEMICOLON:
         return VK_OEM_1;
-    case SDL_SCANCODE_APOSTROPHE:
+    case KEYPOS_APOSTROPHE:
         return VK_OEM_7;
-    case SDL_SCANCODE_GRAVE:
+    case KEYPOS_GRAVE:
         return VK_OEM_3;
-    case SDL_SCANCODE_COMMA:
+    case KEYPOS_COMMA:
         return VK_OEM_COMMA;
-    case SDL_SCANCODE_PERIOD:
+    case KEYPOS_PERIOD:
         return VK_OEM_PERIOD;
-    case SDL_SCANCODE_SLASH:
+    case KEYPOS_SLASH:
         return VK_OEM_2;
-    case SDL_SCANCODE_NONUSBACKSLASH:
+    case KEYPOS_NONUSBACKSLASH:
         return VK_OEM_102;
-    case SDL_SCANCODE_CAPSLOCK:
+    case KEYPOS_CAPSLOCK:
         return VK_CAPITAL;
-    case SDL_SCANCODE_PRINTSCREEN:
+    case KEYPOS_PRINTSCREEN:
         return VK_SNAPSHOT;
-    case SDL_SCANCODE_SCROLLLOCK:
+    case KEYPOS_SCROLLLOCK:
         return VK_SCROLL;
-    case SDL_SCANCODE_PAUSE:
+    case KEYPOS_PAUSE:
         return VK_PAUSE;
-    case SDL_SCANCODE_INSERT:
+    case KEYPOS_INSERT:
         return VK_INSERT;
-    case SDL_SCANCODE_HOME:
+    case KEYPOS_HOME:
         return VK_HOME;
-    case SDL_SCANCODE_PAGEUP:
+    case KEYPOS_PAGEUP:
         return VK_PRIOR;
-    case SDL_SCANCODE_DELETE:
+    case KEYPOS_DELETE:
         return VK_DELETE;
-    case SDL_SCANCODE_END:
+    case KEYPOS_END:
         return VK_END;
-    case SDL_SCANCODE_PAGEDOWN:
+    case KEYPOS_PAGEDOWN:
         return VK_NEXT;
-    case SDL_SCANCODE_RIGHT:
+    case KEYPOS_RIGHT:
         return VK_RIGHT;
-    case SDL_SCANCODE_LEFT:
+    case KEYPOS_LEFT:
         return VK_LEFT;
-    case SDL_SCANCODE_DOWN:
+    case KEYPOS_DOWN:
         return VK_DOWN;
-    case SDL_SCANCODE_UP:
+    case KEYPOS_UP:
         return VK_UP;
-    case SDL_SCANCODE_NUMLOCKCLEAR:
+    case KEYPOS_NUMLOCKCLEAR:
         return VK_NUMLOCK;
-    case SDL_SCANCODE_KP_DIVIDE:
+    case KEYPOS_KP_DIVIDE:
         return VK_DIVIDE;
-    case SDL_SCANCODE_KP_MULTIPLY:
+    case KEYPOS_KP_MULTIPLY:
         return VK_MULTIPLY;
-    case SDL_SCANCODE_KP_MINUS:
+    case KEYPOS_KP_MINUS:
         return VK_SUBTRACT;
-    case SDL_SCANCODE_KP_PLUS:
+    case KEYPOS_KP_PLUS:
         return VK_ADD;
-    case SDL_SCANCODE_APPLICATION:
+    case KEYPOS_APPLICATION:
         return VK_APPS;
     // Windows reports either Shift, Ctrl or Alt key by one code in WM_KEYDOWN.
-    case SDL_SCANCODE_LSHIFT:
+    case KEYPOS_LSHIFT:
         return VK_SHIFT;
-    case SDL_SCANCODE_RSHIFT:
+    case KEYPOS_RSHIFT:
         return VK_SHIFT;
-    case SDL_SCANCODE_LCTRL:
+    case KEYPOS_LCTRL:
         return VK_CONTROL;
-    case SDL_SCANCODE_RCTRL:
+    case KEYPOS_RCTRL:
         return VK_CONTROL;
-    case SDL_SCANCODE_LALT:
+    case KEYPOS_LALT:
         return VK_MENU;
-    case SDL_SCANCODE_RALT:
+    case KEYPOS_RALT:
         return VK_MENU;
-    case SDL_SCANCODE_LGUI:
+    case KEYPOS_LGUI:
         return VK_LWIN;
-    case SDL_SCANCODE_RGUI:
+    case KEYPOS_RGUI:
         return VK_RWIN;
     default:
         return 0;

@@ -1,5 +1,6 @@
-// notes.cpp -- reads the "#@" notes of a script
-#include "tools/headless/notes.h"
+// notes.cpp -- the "#@" notes of a script (read, the picture name escaped and back) and outside
+// text made printable for messages
+#include "script/script.h"
 
 #include <cstdio>
 #include <sstream>

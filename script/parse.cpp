@@ -1,10 +1,9 @@
-// script.cpp -- parses the runner's scripts into window messages (see script.h)
-#include "tools/headless/script.h"
+// parse.cpp -- reads walk scripts into window messages, whole or as a stream (see script.h)
+#include "script/script.h"
 
 #include <sstream>
 
 #include "kernel/kernel.h"
-#include "tools/headless/notes.h"
 
 namespace {
 
