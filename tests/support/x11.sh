@@ -14,8 +14,10 @@
 #   x11_changes BEFORE SHOT MIN SECONDS SHOOT...  until it differs from BEFORE in > MIN pixels
 #   x11_runner PRESET SOURCE           the reference runner and its default picture
 #   x11_reference WORK RUN_DIR W H     the runner's title screen and the walk's first view
+#   x11_corridor_shot POINT SHOOT OUT W H   the README's screenshot of a walk into a corridor
 # Each try of x11_until first runs $x11_check (a command that fails the test when the program
-# under test has ended; x11_running by default), so a deadline is never waited out for a program that is gone.
+# under test has ended; x11_running by default), so a deadline is never waited out for a
+# program that is gone.
 
 x11_xvfb_pid="" x11_check=x11_running x11_count=unknown x11_pid="" x11_work="" x11_keep=""
 
