@@ -1,9 +1,8 @@
 # imagequant-web.cmake -- libimagequant for the page, built with the page's compiler from Debian's
 # source package of the version the desktop converter links
 #
-# The package is fetched once per build tree with apt-get source through a source list, lists
-# and cache of the tree's own (build/<preset>/imagequant/apt), so that the machine's apt
-# configuration is only read, for its keyring. Sets MAZEWALK_WEB_PHOTOS, and when ON the library
+# The package is fetched once per build tree with apt-get source (debian-source.cmake), into
+# build/<preset>/imagequant. Sets MAZEWALK_WEB_PHOTOS, and when ON the library
 # mazewalk_web_imagequant, MAZEWALK_IMAGEQUANT_PACKAGE (the package's files, served beside the
 # page as its corresponding source), MAZEWALK_IMAGEQUANT_DSC (its description among them) and
 # MAZEWALK_IMAGEQUANT_LICENCE (the library's licence text). Without the package the page is built without photo
@@ -11,9 +10,7 @@
 
 set(MAZEWALK_IMAGEQUANT_VERSION "2.17.0-1" CACHE STRING
     "Debian version of the libimagequant source package built for the page")
-set(MAZEWALK_DEBIAN_SOURCES
-    "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main"
-    CACHE STRING "The deb-src line the page's libimagequant source package is fetched through")
+include(${CMAKE_CURRENT_LIST_DIR}/debian-source.cmake)
 
 set(iq_root ${CMAKE_BINARY_DIR}/imagequant)
 string(REGEX REPLACE "-[^-]*$" "" iq_upstream ${MAZEWALK_IMAGEQUANT_VERSION})
@@ -21,52 +18,12 @@ set(iq_source ${iq_root}/package/libimagequant-${iq_upstream})
 set(iq_dsc ${iq_root}/package/libimagequant_${MAZEWALK_IMAGEQUANT_VERSION}.dsc)
 set(MAZEWALK_WEB_PHOTOS OFF)
 
-# mazewalk_imagequant_fetch(): fetches and unpacks the package; sets iq_problem when it cannot.
-macro(mazewalk_imagequant_fetch)
-    set(iq_problem "")
-    find_program(MAZEWALK_APT_GET apt-get)
-    find_program(MAZEWALK_DPKG_SOURCE dpkg-source)
-    if(NOT MAZEWALK_APT_GET)
-        set(iq_problem "no apt-get on this machine")
-    elseif(NOT MAZEWALK_DPKG_SOURCE)
-        string(CONCAT iq_problem "apt-get source needs dpkg-source: the Debian package "
-                          "dpkg-dev (${MAZEWALK_DEPS_HINT})")
-    else()
-        set(apt ${iq_root}/apt)
-        file(REMOVE_RECURSE ${iq_root})
-        file(MAKE_DIRECTORY ${apt}/sources.list.d ${apt}/lists/partial
-                            ${apt}/cache/archives/partial ${iq_root}/package)
-        file(WRITE ${apt}/sources.list "${MAZEWALK_DEBIAN_SOURCES}\n")
-        set(apt_options
-            -o Dir::Etc::SourceList=${apt}/sources.list
-            -o Dir::Etc::SourceParts=${apt}/sources.list.d
-            -o Dir::State::Lists=${apt}/lists
-            -o Dir::Cache=${apt}/cache)
-        message(STATUS "mazewalk: fetching the libimagequant ${MAZEWALK_IMAGEQUANT_VERSION} "
-                       "source package for the page")
-        execute_process(COMMAND ${MAZEWALK_APT_GET} -qq ${apt_options} update
-                        RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-        if(status EQUAL 0)
-            execute_process(COMMAND ${MAZEWALK_APT_GET} -qq ${apt_options} source
-                                    libimagequant=${MAZEWALK_IMAGEQUANT_VERSION}
-                            WORKING_DIRECTORY ${iq_root}/package
-                            RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-        endif()
-        if(NOT status EQUAL 0 OR NOT EXISTS ${iq_source}/libimagequant.h)
-            string(STRIP "${out}" out)
-            string(REGEX REPLACE "\n.*" "" out "${out}")
-            string(CONCAT iq_problem "apt-get source libimagequant="
-                          "${MAZEWALK_IMAGEQUANT_VERSION} failed (${out})")
-            file(REMOVE_RECURSE ${iq_root}/package)
-        endif()
-    endif()
-endmacro()
-
-if(NOT EXISTS ${iq_source}/libimagequant.h OR NOT EXISTS ${iq_dsc})
-    mazewalk_imagequant_fetch()
-else()
-    set(iq_problem "")
+# The description is looked for too: a tree whose fetch stopped half-way fetches again.
+if(NOT EXISTS ${iq_dsc})
+    file(REMOVE_RECURSE ${iq_source})
 endif()
+mazewalk_debian_source(libimagequant ${MAZEWALK_IMAGEQUANT_VERSION} ${iq_root}
+                       libimagequant-${iq_upstream}/libimagequant.h iq_problem)
 # The headers of stb, which is header-only for the page (the page compiles its code itself),
 # through a folder holding only them: the machine's /usr/include must not come before the
 # toolchain's own system headers.

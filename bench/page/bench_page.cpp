@@ -2,8 +2,9 @@
 //
 // The program opens the web layer as the walk's page does (same WebAssembly build options),
 // builds the world and the walk of walk.h, then for each picture of bench-view draws the walk's
-// frames into the draw page with render_view: first one pass over the walk as a warm-up (the
-// browser compiles the hot code again once it has run), then whole passes until at least two
+// frames into the draw page with render_view: first whole passes over the walk for at least a
+// second as a warm-up (the browser compiles the hot code again, in the background, once it has
+// run; on a busy or pinned processor that takes a while), then whole passes until at least two
 // seconds have gone. Each result is one line on standard output, which bench.html collects:
 //
 //   render_view PICTURE FRAMES SECONDS
@@ -22,14 +23,18 @@
 namespace {
 
 constexpr double MIN_SECONDS = 2.0; // as bench-view's MinTime for the view
+constexpr double WARM_UP_SECONDS = 1.0;
 
 void run(const char *name, const std::vector<BenchPose> &walk, std::vector<uint8_t> &picture,
          int32_t a, int32_t b) {
     bench_use_picture(picture, a, b);
-    for (const BenchPose &p : walk) {
-        bench_set_pose(p);
-        render_view();
-    }
+    const double warm_up = emscripten_get_now();
+    do {
+        for (const BenchPose &p : walk) {
+            bench_set_pose(p);
+            render_view();
+        }
+    } while (emscripten_get_now() - warm_up < WARM_UP_SECONDS * 1000.0);
     long frames = 0;
     const double start = emscripten_get_now();
     double elapsed = 0;

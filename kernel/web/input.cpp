@@ -49,6 +49,10 @@ void web_pointer(uint32_t number, int32_t x, int32_t y, uint32_t buttons, uint32
          pointer_lparam(clamp(x, SCREEN_W - 1), clamp(y, SCREEN_H - 1)), time);
 }
 
+void web_close(uint32_t time) {
+    post(MSG_DESTROY, 0, 0, time);
+}
+
 // DOM key codes name a key by its place on a US keyboard, as the key table's positions do.
 struct CodeName {
     const char *code;

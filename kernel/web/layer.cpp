@@ -11,8 +11,13 @@
 #include "kernel/web/library.h"
 #include "kernel/web/web.h"
 #include "script/script.h"
+#include "tools/headless/walk_gif.h"
 
 int32_t web_scripted = 0;
+int32_t web_gif = 0;
+const char *web_gif_path = nullptr;
+static int32_t gif_frames = 0;
+constexpr int32_t GIF_FRAMES_MAX = 36000; // ten minutes at 60 frames a second
 
 static uint8_t frame[PAGE_BYTES]; // the show page in screen order, top row first
 static uint32_t rgba[PAGE_BYTES]; // the frame through the display palette, for the canvas
@@ -64,6 +69,19 @@ static void paint() {
     }
     display_page_to_pixels(frame, -1, lookup, rgba, SCREEN_W * 4);
     web_put_image(reinterpret_cast<const uint8_t *>(rgba), frame, display_palette);
+    // A GIF that cannot take the frame is given up, and so is the GIF of a walk longer than
+    // ten minutes, which would hold hundreds of megabytes in the page's memory; the walk goes
+    // on.
+    if (web_gif) {
+        const bool too_long = ++gif_frames > GIF_FRAMES_MAX;
+        if (too_long || !walk_gif_frame(frame, display_palette)) {
+            std::fprintf(stderr, "mazewalk: %s\n",
+                         too_long ? "the walk is too long for a GIF" : walk_gif_error.c_str());
+            walk_gif_close();
+            std::remove(web_gif_path);
+            web_gif = 0;
+        }
+    }
     const uint64_t h = frame_digest(frame, display_palette);
     web_frame_painted(drain_presentation, uint32_t(h >> 32), uint32_t(h));
     // Back to the browser until its next frame: the canvas shows, input arrives.
@@ -75,14 +93,20 @@ void layer_hide_pointer() {
 }
 
 int drain_begin() {
-    // The drain takes what is queued now; events arriving meanwhile wait for the next one.
+    // A drain that presents takes what is queued now; events arriving meanwhile wait for the
+    // next one. Input waits for a drain that presents, as a script's batches do in the runner,
+    // so that the walk's recording replays exactly as it went.
     virtual_tick += 16;
-    web_queue_mark();
+    if (drain_presentation >= 0) web_queue_mark();
     return 1;
 }
 
 int drain_next_event(WindowMessage *m) {
-    if (!web_scripted) return web_queued_message(m);
+    if (!web_scripted) {
+        if (!web_queued_message(m)) return 0;
+        web_record_message(drain_presentation, m);
+        return 1;
+    }
     int close = 0;
     if (!web_script_message(drain_presentation, m, &close)) return 0;
     m->time = virtual_tick;
@@ -101,6 +125,9 @@ void drain_finish() {}
     // The entry's own blocks, then the page is told and the instance left: nothing of the
     // demo or the kernel runs any more.
     web_release_program();
+    if (web_gif && !walk_gif_close())
+        std::fprintf(stderr, "mazewalk: %s\n", walk_gif_error.c_str());
+    web_gif = 0;
     web_walk_ended();
 }
 
@@ -111,6 +138,10 @@ void close_window() {
 void layer_pass_message(const WindowMessage *m) {
     if (m->number == MSG_PAINT) paint();
     if (m->number == MSG_DESTROY) shut_down();
+}
+
+const char *web_record_text() {
+    return web_recording(presentation_count);
 }
 
 uint32_t layer_ticks() {

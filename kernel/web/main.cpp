@@ -1,4 +1,5 @@
 // main.cpp -- the program's entry on the page: the pages, test mode, the demo, picture checks
+#include <cstdio>
 #include <cstring>
 
 #include "demo/demo.h"
@@ -6,21 +7,38 @@
 #include "kernel/layer.h"
 #include "kernel/web/library.h"
 #include "kernel/web/web.h"
+#include "tools/headless/walk_gif.h"
 
 // Set once the program runs in this instance: the picture check is then refused, as the
 // demo's own decode may be suspended at one of its presentations.
 static bool program_started = false;
 
-// The page passes its arguments: "--script NAME" for its test mode, then at most the picture.
+// The page passes its arguments: "--script NAME" to play a script, "--gif FILE" for the
+// walk's GIF, "--note WORD" for the recording's picture note, then at most the picture.
 int main(int argc, char **argv) {
     program_started = true;
     web_open();
     int first = 1;
-    if (argc >= 3 && std::strcmp(argv[1], "--script") == 0) {
-        if (!web_script_load(argv[2])) return 2;
-        web_scripted = 1;
-        first = 3;
+    const char *note = nullptr;
+    while (first + 1 < argc && argv[first][0] == '-' && argv[first][1] == '-') {
+        const char *option = argv[first], *value = argv[first + 1];
+        if (std::strcmp(option, "--script") == 0) {
+            if (!web_script_load(value)) return 2;
+            web_scripted = 1;
+        } else if (std::strcmp(option, "--gif") == 0) {
+            if (walk_gif_open(value)) {
+                web_gif = 1;
+                web_gif_path = value;
+            } else if (walk_gif_available)
+                std::fprintf(stderr, "mazewalk: %s\n", walk_gif_error.c_str());
+        } else if (std::strcmp(option, "--note") == 0) {
+            note = value;
+        } else {
+            break;
+        }
+        first += 2;
     }
+    web_record_start(note);
     // The demo's argument 0 is empty; the picture's name follows when the page gave one.
     static char no_name[] = "";
     char *demo_argv[3] = {no_name, nullptr, nullptr};

@@ -27,6 +27,19 @@ int web_script_message(int32_t k, WindowMessage *m, int *close);
 // leaves the instance; main.cpp supplies it.
 void web_release_program();
 
+// The recording of the walk (record.cpp), the runner's script format with its notes: started
+// with the name the picture note gives (null or "": none), then every message the page's input
+// delivered, with the presentation whose drain delivered it. web_recording gives the script
+// as it stands before presentation `next_presentation`; the walk may go on recording.
+void web_record_start(const char *picture);
+void web_record_message(int32_t presentation, const WindowMessage *m);
+const char *web_recording(int32_t next_presentation);
+
+// 1 while the walk's frames go into a GIF (the runner's writer, walk_gif.h) as they are
+// painted into the file web_gif_path; the file is complete when the walk ends.
+extern int32_t web_gif;
+extern const char *web_gif_path;
+
 // Takes the next message the page's handlers queued before this drain began; 0 when none.
 int web_queued_message(WindowMessage *m);
 // Marks where the current drain's messages end: those queued later wait for the next drain.
@@ -37,6 +50,10 @@ extern "C" {
 // A pointer move or button change at virtual-screen (x, y), clamped to the screen; `buttons`
 // holds BUTTON_LEFT | BUTTON_RIGHT after the change; `number` is the message.
 void web_pointer(uint32_t number, int32_t x, int32_t y, uint32_t buttons, uint32_t time);
+// The recording so far (web_recording), for the page to offer.
+const char *web_record_text();
+// The user ends the walk, as closing the desktop window does, wherever the demo stands.
+void web_close(uint32_t time);
 // A key went down (down = 1, repeat = 1 for an auto-repeat) or up. `code` is the DOM key
 // code ("KeyA", "ArrowUp", ...), `letter` the lower-case letter the layout types (0 if none).
 void web_key(const char *code, int32_t letter, int32_t num_lock, int32_t down, int32_t repeat,

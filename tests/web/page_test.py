@@ -17,6 +17,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import urllib.request
 import zlib
@@ -94,6 +95,43 @@ def png(width, height, pixel):
     return (b"\x89PNG\r\n\x1a\n" +
             chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
             chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def png_pixels(data):
+    """Width, height and the RGB(A) rows of an 8-bit RGB or RGBA PNG, its filters undone."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    at, idat = 8, b""
+    while at < len(data):
+        n, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + n]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and colour in (2, 6)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + n
+    raw = zlib.decompress(idat)
+    bpp = 3 if colour == 2 else 4
+    stride = width * bpp
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    return width, height, bpp, rows
 
 
 def photo_pixel(width, height):
@@ -209,6 +247,266 @@ class PageTest(unittest.TestCase):
         self.assertFalse(self.browser.evaluate("document.getElementById('again').hidden"))
         self.assertEqual(self.browser.console_errors(), [])
 
+    def settled(self, presentations=6):
+        """The digest once `presentations` more frames have been presented."""
+        k = int(self.browser.evaluate("window.mazewalk.lastDigest").split()[0])
+        self.browser.wait_for("+window.mazewalk.lastDigest.split(' ')[0] >= %d"
+                              % (k + presentations))
+        return self.digest()
+
+    def touch(self, kind, *fingers, first=0):
+        """A touch event for `fingers` (virtual-screen pixels of the canvas) numbered from
+        `first`: those down or moved (touchStart, touchMove), or those lifted (touchEnd; none
+        given: every finger)."""
+        r = self.browser.evaluate("(() => { const r = document.getElementById('screen')"
+                                  ".getBoundingClientRect(); return [r.left, r.top, r.width]; })()")
+        scale = r[2] / self.width
+        points = [{"x": r[0] + (x + 0.5) * scale, "y": r[1] + (y + 0.5) * scale, "id": first + i}
+                  for i, (x, y) in enumerate(fingers)]
+        self.browser.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+    def test_touch_tap_steer_map_and_end(self):
+        # The mouse's frames first: a click at the centre (the walk stands still), then the left
+        # button held there (the map).
+        self.open()
+        cx, cy = self.width // 2, self.height // 2
+        self.mouse("mouseMoved", cx, cy)
+        title = self.settled()  # with the pointer at the centre
+        self.click(cx, cy)
+        still = self.settled()
+        self.mouse("mousePressed", cx, cy, "left", 1)
+        mapped = self.settled()
+        self.assertEqual(len({title, still, mapped}), 3)
+
+        # A fresh walk by touch gives the same frames.
+        self.open()
+        self.touch("touchStart", (cx, cy + 30))
+        self.touch("touchMove", (cx, cy))
+        self.assertEqual(self.settled(), title)  # a finger down is no click yet
+        self.touch("touchEnd")
+        self.assertEqual(self.settled(), still)  # the tap was the click
+        self.touch("touchStart", (cx, cy))
+        self.touch("touchStart", (cx, cy), (cx + 40, cy))
+        self.assertEqual(self.settled(), mapped)  # two fingers: the map
+        self.touch("touchEnd", (cx + 40, cy), first=1)
+        self.assertEqual(self.settled(), still)  # one left: the view, at the finger
+        self.touch("touchMove", (self.width - 20, cy))  # the finger far right: the view turns
+        turned = self.settled(2)
+        self.assertNotEqual(turned, still)
+        self.assertNotEqual(self.settled(2), turned)
+        self.touch("touchEnd")  # let go: the pointer is back at the centre, the walk stands
+        stopped = self.settled()
+        self.assertEqual(self.settled(), stopped)
+        self.assertNotEqual(stopped, still)
+        self.assertFalse(self.browser.evaluate("document.getElementById('end').hidden"))
+        self.browser.evaluate("document.getElementById('end').click()")
+        self.browser.wait_for("window.mazewalk.ended")
+        self.assertTrue(self.browser.evaluate("document.getElementById('end').hidden"))
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def downloads(self):
+        """A fresh folder the page's downloads go to."""
+        folder = tempfile.mkdtemp(prefix="mazewalk-downloads-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        self.browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
+        return folder
+
+    def downloaded(self, folder, name, timeout=30):
+        """The bytes of the download `name` once it is complete."""
+        path = os.path.join(folder, name)
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if os.path.exists(path) and not any(f.endswith(".crdownload")
+                                                for f in os.listdir(folder)):
+                with open(path, "rb") as f:
+                    return f.read()
+            time.sleep(0.1)
+        raise AssertionError("no download %s in %s" % (name, os.listdir(folder)))
+
+    def key(self, code, key, vk):
+        for kind in ("rawKeyDown", "keyUp"):
+            self.browser.call("Input.dispatchKeyEvent", type=kind, code=code, key=key,
+                              windowsVirtualKeyCode=vk)
+
+    FULL = "document.fullscreenElement === document.getElementById('stage')"
+    ZOOM = """(() => { const c = document.getElementById('screen');
+        return [parseFloat(c.style.width) / c.width, parseFloat(c.style.height) / c.height,
+                innerWidth, innerHeight]; })()"""
+
+    def test_full_screen_keeps_a_whole_zoom(self):
+        folder = self.downloads()
+        self.open()
+        # F11 and the button go into full screen, F11 out of it (the button is not on the
+        # full screen; the browser's own ways leave it too); the zoom stays whole, the largest
+        # that fits the screen there.
+        for how in ("F11", "button"):
+            with self.subTest(how=how):
+                for full in (True, False):
+                    if how == "F11" or not full:
+                        self.key("F11", "F11", 122)
+                    else:
+                        # A click, for the user's gesture the browser asks for.
+                        r = self.browser.evaluate("(() => { const r = document.getElementById("
+                                                  "'fullscreen').getBoundingClientRect();"
+                                                  " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                        for kind in ("mousePressed", "mouseReleased"):
+                            self.browser.call("Input.dispatchMouseEvent", type=kind, x=r[0],
+                                              y=r[1], button="left", clickCount=1)
+                    self.browser.wait_for(self.FULL if full else "!document.fullscreenElement")
+                    self.browser.evaluate("new Promise(r => requestAnimationFrame(() => r(1)))")
+                    zx, zy, w, h = self.browser.evaluate(self.ZOOM)
+                    self.assertEqual(zx, zy)
+                    self.assertEqual(zx, int(zx))
+                    room = h if full else h - 200  # the room the text lines keep
+                    self.assertEqual(zx, max(1, min(w // self.width, room // self.height)))
+                    if full:
+                        # The walk in the middle of a black screen.
+                        stage, screen = self.browser.evaluate(
+                            "['stage', 'screen'].map((id) => { const r = document."
+                            "getElementById(id).getBoundingClientRect();"
+                            " return [r.left, r.top, r.width, r.height]; })")
+                        self.assertEqual(stage, [0, 0, w, h])
+                        self.assertEqual([screen[0] * 2 + screen[2], screen[1] * 2 + screen[3]],
+                                         [w, h])
+        # Escape in full screen is the browser's, to leave it: the walk goes on.
+        self.key("F11", "F11", 122)
+        self.browser.wait_for(self.FULL)
+        self.key("Escape", "Escape", 27)
+        self.settled()
+        # The walk went on meanwhile, and neither key reached it: its recording has none.
+        self.assertTrue(self.browser.evaluate("window.mazewalk.running"))
+        self.click_button("recording")
+        self.assertNotIn("key", self.downloaded(folder, "mazewalk-walk.script").decode())
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def test_escape_ends_the_walk_and_the_screenshot(self):
+        folder = self.downloads()
+        self.open()
+        cx, cy = self.width // 2, self.height // 2
+        self.mouse("mouseMoved", cx, cy)
+        self.click(cx, cy)
+        self.mouse("mouseMoved", cx, cy - 40)  # walking: every frame differs
+        self.settled()
+        # The screenshot is the frame shown when it was taken, through its display palette.
+        shown = self.browser.evaluate(
+            "(() => { const s = window.mazewalk; s.shot = [Array.from(s.lastIndices),"
+            " Array.from(s.lastDisplay)]; document.getElementById('screenshot').click();"
+            " return s.shot; })()")
+        width, height, bpp, rows = png_pixels(self.downloaded(folder, "mazewalk-1.png"))
+        self.assertEqual((width, height), (self.width, self.height))
+        indices, display = shown
+        expected = [bytes(display[3 * i:3 * i + 3]) + (b"\xff" if bpp == 4 else b"")
+                    for i in indices]
+        got = [row[x * bpp:(x + 1) * bpp] for row in rows for x in range(width)]
+        self.assertEqual(sum(a != b for a, b in zip(got, expected)), 0)
+        self.assertGreater(len(set(indices)), 8)
+        # Escape outside full screen ends the walk.
+        self.key("Escape", "Escape", 27)
+        self.browser.wait_for("window.mazewalk.ended")
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def click_button(self, name):
+        self.browser.evaluate("document.getElementById('%s').click()" % name)
+
+    def test_shared_walk_replays_as_the_runner_plays_it(self):
+        runner = self.tool("MAZEWALK_RUNNER")
+        if not runner:
+            self.skipTest("no headless runner to replay with")
+        folder = self.downloads()
+        self.open()
+        colours = [(0, 0, 0)] + [(i, (3 * i) & 255, 255 - i) for i in range(1, 200)]
+        self.choose("rings.gif", gif87a(96, 80, colours,
+                                        lambda x, y: 1 + ((x - 48) ** 2 + (y - 40) ** 2) // 40 % 199))
+        self.browser.wait_for("window.mazewalk.starts === 2 && window.mazewalk.running")
+        # A walk by mouse, keys and touch: out of the title, a turn, forward, the map in
+        # another scale, back, and the End control.
+        cx, cy = self.width // 2, self.height // 2
+        self.mouse("mouseMoved", cx, cy)
+        self.click(cx, cy)
+        self.settled(2)
+        self.mouse("mouseMoved", self.width - 30, cy)
+        self.settled(10)
+        self.mouse("mouseMoved", cx, cy - 50)
+        self.settled(20)
+        self.touch("touchStart", (cx, cy), (cx + 30, cy))
+        self.settled(3)
+        self.key("Digit3", "3", 51)
+        self.settled(3)
+        self.touch("touchEnd")
+        self.settled(3)
+        self.click_button("end")
+        self.browser.wait_for("window.mazewalk.ended")
+        frames = self.browser.evaluate("window.mazewalk.frames")
+        self.assertGreater(len(frames), 40)
+
+        self.click_button("recording")
+        script = self.downloaded(folder, "mazewalk-walk.script").decode()
+        self.assertIn("#@ picture rings.gif\n", script)
+        self.browser.evaluate("document.getElementById('download').click()")
+        picture = self.downloaded(folder, "rings.gif")
+        self.assertEqual(picture[:6], b"GIF87a")
+        gif = None
+        if not self.browser.evaluate("document.getElementById('gif').hidden"):
+            self.click_button("gif")
+            gif = self.downloaded(folder, "mazewalk-walk.gif")
+        if os.environ.get("MAZEWALK_PAGE_GIF") == "1":
+            self.assertIsNotNone(gif, "the page offers no GIF")
+        # The runner replays the recording beside its picture: the page's frames, and the GIF
+        # the page made, byte for byte.
+        run = subprocess.run([runner, "--script", "mazewalk-walk.script", "--digests",
+                              "runner.txt"] + (["--gif", "runner.gif"] if gif else []),
+                             cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self.assertEqual(run.returncode, 0, run.stderr.decode())
+        with open(os.path.join(folder, "runner.txt")) as f:
+            self.assertEqual(frames, [line.strip() for line in f if line.strip()])
+        if gif is not None:
+            with open(os.path.join(folder, "runner.gif"), "rb") as f:
+                self.assertTrue(f.read() == gif, "the page's GIF differs from the runner's")
+
+        # Shared as a link, the recording and its picture play on the page as they did.
+        shared = tempfile.mkdtemp(prefix="shared-", dir=PAGE_FOLDER)
+        self.addCleanup(shutil.rmtree, shared, True)
+        for name in ("mazewalk-walk.script", "rings.gif"):
+            shutil.copy(os.path.join(folder, name), shared)
+        where = os.path.basename(shared)
+        self.browser.call("Page.navigate", url="http://127.0.0.1:%d/index.html?script=%s/"
+                          "mazewalk-walk.script&picture=%s/rings.gif"
+                          % (self.server.port, where, where))
+        self.browser.wait_for("window.mazewalk && window.mazewalk.ended", timeout=60)
+        self.assertEqual(self.browser.evaluate("window.mazewalk.frames"), frames)
+        self.assertEqual(self.browser.console_errors(), [])
+
+    # Animation frames at 240 a second, as a fast display gives them, counted.
+    FAST_DISPLAY = """(() => {
+        window.animationFrames = 0;
+        window.requestAnimationFrame = (callback) => setTimeout(() => {
+            window.animationFrames += 1;
+            callback(performance.now());
+        }, 1000 / 240);
+    })()"""
+
+    def test_pace_is_sixty_frames_a_second_on_a_fast_display(self):
+        self.browser.call("Page.addScriptToEvaluateOnNewDocument", source=self.FAST_DISPLAY)
+        self.open()
+        sample = ("[performance.now(), window.animationFrames,"
+                  " +window.mazewalk.lastDigest.split(' ')[0]]")
+        # The title screen presents on and on; the walk itself, once clicked into, too.
+        for phase in ("title", "walk"):
+            with self.subTest(phase=phase):
+                if phase == "walk":
+                    self.click(self.width // 2, self.height // 2)
+                t0, a0, k0 = self.browser.evaluate(sample)
+                time.sleep(2)
+                t1, a1, k1 = self.browser.evaluate(sample)
+                seconds = (t1 - t0) / 1000
+                offered, presented = (a1 - a0) / seconds, (k1 - k0) / seconds
+                print("%s: %.1f animation frames/s, %.1f presentations/s"
+                      % (phase, offered, presented), file=sys.stderr)
+                self.assertGreater(offered, 150)
+                self.assertLessEqual(presented, 61)
+                self.assertGreater(presented, 50)
+        self.assertEqual(self.browser.console_errors(), [])
+
     def photos(self):
         """Whether the page was built with photo conversion (its licence line says so)."""
         return self.browser.evaluate("!!document.getElementById('licence')")
@@ -270,7 +568,10 @@ class PageTest(unittest.TestCase):
                     "The test script could not be played: " + message))
                 self.assertFalse(self.browser.evaluate("window.mazewalk.running"))
                 self.assertIsNone(self.browser.evaluate("window.mazewalk.lastDigest"))
-                self.assertEqual(self.browser.console_errors(), [])
+                # The page asks the server for a script it does not pack: the browser reports
+                # missing.script's absence (the console's record goes on over both cases).
+                errors = [e for e in self.browser.console_errors() if "404" not in e]
+                self.assertEqual(errors, [])
 
     # Every digest the page records, and a hook run at each paint, while the instance that
     # painted is still running (before it hands control back to the browser).
@@ -343,18 +644,18 @@ class PageTest(unittest.TestCase):
         path = os.environ.get(variable, "")
         return path if path and os.path.exists(path) else None
 
-    def runner_frames(self, mur):
+    def runner_frames(self, mur, name):
         """The runner's frame digests of the packed walk script over the picture `mur`, given
-        under the name the page gives it."""
+        under `name`, as the page gave it."""
         runner, script = self.tool("MAZEWALK_RUNNER"), self.tool("MAZEWALK_WALK_SCRIPT")
         if not runner or not script:
             return None
         folder = tempfile.mkdtemp(prefix="mazewalk-runner-")
         try:
-            with open(os.path.join(folder, "user.mur"), "wb") as f:
+            with open(os.path.join(folder, name), "wb") as f:
                 f.write(mur)
             subprocess.run([runner, "--script", script, "--digests", "digests.txt", "--",
-                            "user.mur"], cwd=folder, check=True, stdout=subprocess.DEVNULL)
+                            name], cwd=folder, check=True, stdout=subprocess.DEVNULL)
             with open(os.path.join(folder, "digests.txt")) as f:
                 return [line.strip() for line in f if line.strip()]
         finally:
@@ -418,7 +719,7 @@ class PageTest(unittest.TestCase):
                                  bytes([0, 0, 0, 255, 255, 255, 224, 224, 224]))
                 self.assertFalse({0, 200, 255} & set(indices))
                 # The walk over the download paints what the page painted.
-                runner = self.runner_frames(mur)
+                runner = self.runner_frames(mur, name.rsplit(".", 1)[0] + ".mur")
                 if runner is not None:
                     self.assertEqual(frames, runner)
                 # The desktop converter makes the same picture, wherever the two builds'
