@@ -1,7 +1,6 @@
 # mazewalk -- `make test` builds and tests every configuration; `make run` starts the walk.
 # The configurations are the names of config/configurations.cmake; fuzz is a preset of its own.
-CONFIGURATIONS := $(shell sed -n 's/^[[:space:]]*mazewalk_configuration(\([^[:space:])]*\).*/\1/p' \
-                    config/configurations.cmake)
+CONFIGURATIONS := $(shell tools/gen-presets --names)
 PRESETS := $(CONFIGURATIONS) fuzz
 JOBS ?= $(shell nproc)
 WEB_PORT ?= 8000

@@ -25,20 +25,14 @@ work=$harness_work
 # The title screen of the textured build (the headless runner), with everything that is not
 # index 0 in white: the flat-wall build draws in colour 15 where that one uses 255, and its
 # cursor is white inside the same black outline.
-runner=${E2E_RUNNER:-"$source/build/headless/tools/headless/mazewalk-headless"}
-picture="$(dirname "$(dirname "$runner")")/../assets/image.mur"
-if [ ! -x "$runner" ] || [ ! -f "$picture" ]; then
-    harness_say "building the headless runner and default picture"
-    (cd "$source" && cmake --preset headless >/dev/null &&
-        cmake --build --preset headless --target mazewalk-headless default-picture >/dev/null) ||
-        harness_fail "could not build $runner"
-fi
+x11_runner headless "$source"
+picture=$x11_picture
 px=$((W * 5 / 16)) py=$((H * 3 / 10))
 cx=$((W / 2)) cy=$((H / 2))
 mkdir "$work/reference" "$work/frames"
 cp "$picture" "$work/reference/image.mur"
 printf 'move %d %d\nframe 300\n' "$px" "$py" >"$work/title.script"
-(cd "$work/reference" && "$runner" --script "$work/title.script" --frames "$work/frames") \
+(cd "$work/reference" && "$x11_runner" --script "$work/title.script" --frames "$work/frames") \
     >"$work/runner.log" 2>&1 || { cat "$work/runner.log" >&2; harness_fail "the runner failed"; }
 [ -f "$work/frames/frame-000299.pgm" ] || harness_fail "the runner wrote no title frame"
 convert "$work/frames/frame-000299.pgm" -threshold 0 "png24:$work/title-expected.png"
@@ -67,20 +61,19 @@ elif [ "$case_name" != walk ]; then
     harness_fail "unknown case $case_name"
 fi
 
-# Waits until the client area (with the cursor's square blacked out when $3 is set) equals the
-# expected picture $1; the screenshot is $2, the last difference $count.
+# Waits (10 s at most) until the client area, with the cursor's square blacked out when $3 is
+# set, equals the expected picture $1; the screenshot is $2, the last difference $harness_count.
+mask=""
+masked_shot() {
+    harness_shoot "$1"
+    [ -z "$mask" ] || convert "$1" -fill black -draw "$mask" "png24:$1"
+}
 match() {
-    count=unknown
-    local _
-    for _ in $(seq 40); do
-        harness_running || { harness_program_log; harness_fail "the program ended early"; }
-        harness_shoot "$2"
-        [ -n "${3:-}" ] && convert "$2" -fill black -draw "$3" "png24:$2"
-        count=$(harness_differ "$1" "$2")
-        [ "$count" = 0 ] && return 0
-        sleep 0.25
-    done
-    return 1
+    local status=0
+    mask=${3:-}
+    x11_match "$1" "$2" 10 masked_shot || status=$?
+    harness_count=$x11_count mask=""
+    return $status
 }
 
 harness_launch "$work/run" "$exe" "${args[@]}"
@@ -90,7 +83,7 @@ harness_say "window \"Nom fenêtre\" of class OutputWClass, client ${hw_w}x$hw_h
 
 harness_move "$px" "$py"
 match "$work/title-expected.png" "$work/title.png" ||
-    harness_fail "the title screen differs from the expected one in $count pixels"
+    harness_fail "the title screen differs from the expected one in $harness_count pixels"
 harness_say "the title screen is the other builds' in colour 15, pixel for pixel"
 
 # A click with the pointer in the middle starts the walk standing still: flat walls, no
@@ -99,7 +92,7 @@ harness_move "$cx" "$cy"
 sleep 0.3
 harness_click 1
 match "$work/start-expected.png" "$work/start.png" "$cursor_box" ||
-    harness_fail "the walk's first view differs from the flat-wall view in $count pixels"
+    harness_fail "the walk's first view differs from the flat-wall view in $harness_count pixels"
 harness_say "the walk starts with the flat-wall view of the start pose, no message"
 
 # Turning right, towards the open cells east and south: some view on the way must differ from
@@ -107,32 +100,21 @@ harness_say "the walk starts with the flat-wall view of the start pose, no messa
 # so any one moment could look the same).
 harness_shoot "$work/before.png"
 harness_move $((W / 2 + 120)) "$cy"
-moved=0
-for _ in $(seq 30); do
-    sleep 0.1
-    harness_shoot "$work/after.png"
-    moved=$(harness_differ "$work/before.png" "$work/after.png")
-    [ "$moved" -gt $((2 * 16 * 16)) ] && break
-done
-[ "$moved" -gt $((2 * 16 * 16)) ] || harness_fail "steering changed only $moved pixels"
-harness_say "steering changed $moved pixels of the view"
+harness_changes "$work/before.png" "$work/after.png" $((2 * 16 * 16)) 3 ||
+    harness_fail "steering changed only $harness_count pixels"
+harness_say "steering changed $harness_count pixels of the view"
 harness_move "$cx" "$cy"
 
 # Holding the left button shows the map in place of the view; letting go brings the view back.
 sleep 0.3
 harness_shoot "$work/view.png"
 xdotool mousedown 1
-changed=0
-for _ in $(seq 30); do
-    sleep 0.1
-    harness_shoot "$work/map.png"
-    changed=$(harness_differ "$work/view.png" "$work/map.png")
-    [ "$changed" -gt $((2 * 16 * 16)) ] && break
-done
+status=0
+harness_changes "$work/view.png" "$work/map.png" $((2 * 16 * 16)) 3 || status=$?
 xdotool mouseup 1
-[ "$changed" -gt $((2 * 16 * 16)) ] || harness_fail "holding the left button changed $changed pixels"
+[ "$status" = 0 ] || harness_fail "holding the left button changed $harness_count pixels"
 match "$work/view.png" "$work/back.png" ||
-    harness_fail "letting go of the left button left $count pixels of the map"
+    harness_fail "letting go of the left button left $harness_count pixels of the map"
 harness_say "the left button held shows the map, letting go the view"
 
 # The walk ends with the right button; closing the window mid-walk ends it the same way.
@@ -143,9 +125,4 @@ else
     how="closing the window mid-walk"
     harness_probe close OutputWClass "Nom fenêtre" >/dev/null || harness_fail "could not close"
 fi
-harness_wait_exit 10
-[ "$harness_status" = 0 ] ||
-    { harness_program_log; harness_fail "$how ended the program with $harness_status"; }
-harness_probe window OutputWClass "Nom fenêtre" 0 >/dev/null &&
-    harness_fail "the window is still there after $how"
-harness_say "$how ended the program with exit status 0"
+harness_ends_with_zero "$how"

@@ -6,26 +6,20 @@
 # Usage: rate_test.sh MAZEWALK
 set -uo pipefail
 
+source "$(dirname "$(realpath "$0")")/../support/x11.sh"
+x11_name=rate_test
+
 exe=$(realpath "$1")
-command -v Xvfb >/dev/null || { echo "rate_test: Xvfb is missing (tools/install-deps)" >&2; exit 1; }
+x11_need_tools Xvfb
 work=$(mktemp -d)
-xvfb_pid=""
 cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    x11_stop
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
-for display in $(seq 140 160); do
-    [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    sleep 1
-    kill -0 "$xvfb_pid" 2>/dev/null && break
-    xvfb_pid=""
-done
-[ -n "$xvfb_pid" ] || { echo "rate_test: no Xvfb display could start" >&2; exit 1; }
-export DISPLAY=:$display SDL_AUDIODRIVER=dummy
+x11_start "$work" 1024x768 24
+export SDL_AUDIODRIVER=dummy
 
 frames_in() { # SECONDS: the presentations of a recording that long
     "$exe" --record "$work/walk.rec" &

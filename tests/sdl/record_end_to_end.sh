@@ -12,77 +12,26 @@
 # through its display palette: a replay that ran one step differently stands elsewhere in the
 # maze and shows none of the later ones.
 set -euo pipefail
+source "$(dirname "$(realpath "$0")")/../support/x11.sh"
+source "$(dirname "$(realpath "$0")")/session.sh"
+x11_name=record_end_to_end
 
-exe=$(realpath "$1") assets=$(realpath "$2") source=$(realpath "$3")
-preset=$4 W=$5 H=$6
-
-fail() {
-    echo "record_end_to_end: FAILED: $*" >&2
-    exit 1
-}
-for tool in Xvfb xdotool xwd convert identify; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps installs it)"
-done
-[ -x "$exe" ] || fail "no program at $exe"
-[ -f "$assets/image.mur" ] || fail "no default picture at $assets/image.mur"
-
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    if [ -n "${KEEP_E2E:-}" ]; then echo "record_end_to_end: files kept in $work"; else rm -rf "$work"; fi
-}
-trap cleanup EXIT
-trap "exit 1" INT TERM
-
-runner=${E2E_RUNNER:-"$source/build/$preset/tools/headless/mazewalk-headless"}
-if [ ! -x "$runner" ]; then
-    echo "record_end_to_end: building the headless runner ($preset)"
-    (cd "$source" && cmake --preset "$preset" >/dev/null &&
-        cmake --build --preset "$preset" --target mazewalk-headless >/dev/null) ||
-        fail "could not build $runner"
-fi
+sdl_begin "$@"
 
 # --- --help: the usage and status 0 ---------------------------------------------------------
-"$exe" --help >"$work/help.txt" 2>&1 || fail "mazewalk --help did not exit with status 0"
-grep -q "^usage: mazewalk .*--record FILE" "$work/help.txt" || fail "mazewalk --help shows no usage"
+"$exe" --help >"$work/help.txt" 2>&1 || x11_fail "mazewalk --help did not exit with status 0"
+grep -q "^usage: mazewalk .*--record FILE" "$work/help.txt" || x11_fail "mazewalk --help shows no usage"
 
 # --- a recording file that cannot be written: one line, and no window ------------------------
 status=0
 "$exe" --record "$work/no-such-folder/walk.rec" >"$work/refused.log" 2>&1 || status=$?
-[ "$status" -ne 0 ] || fail "the program started with a recording it cannot write"
+[ "$status" -ne 0 ] || x11_fail "the program started with a recording it cannot write"
 [ "$(wc -l <"$work/refused.log")" -eq 1 ] && grep -q "cannot write the recording" "$work/refused.log" ||
-    { cat "$work/refused.log" >&2; fail "no one-line reason for the unwritable recording"; }
-
-# --- an X server on a free display: Xvfb picks the number and writes it to fd 3 --------------
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY
+    { cat "$work/refused.log" >&2; x11_fail "no one-line reason for the unwritable recording"; }
 
 # --- the walk, recorded ------------------------------------------------------------------------
-(cd "$assets" && exec "$exe" --record "$work/walk.rec") >"$work/program.log" 2>&1 &
-program_pid=$!
-# The whole answer is taken before its first line: a reader that stopped early would end
-# xdotool with a broken pipe, which pipefail counts as a failure.
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Maze Walk$') ||
-    { cat "$work/program.log" >&2; fail "no window titled \"Maze Walk\" appeared"; }
-window=${window%%$'\n'*}
-eval "$(xdotool getwindowgeometry --shell "$window")" # WIDTH, HEIGHT
-zoom=$((WIDTH / W))
-echo "record_end_to_end: window ${WIDTH}x$HEIGHT, zoom $zoom, display $DISPLAY"
-
-point() { xdotool mousemove --window "$window" $(($1 * zoom + zoom / 2)) $(($2 * zoom + zoom / 2)); }
-shoot() { xwd -silent -id "$window" | convert xwd:- -sample $((100 / zoom))% "png24:$1"; }
+sdl_window --record "$work/walk.rec"
+shoot() { x11_shoot "$window" "$1" -sample $((100 / zoom))%; }
 signature() { identify -format '%#' "$1"; }
 
 # Photographs the window once its picture stands still: two screenshots 0.3 s apart agree.
@@ -94,8 +43,7 @@ still() {
     local name=$1 before=${2:-} a b old=""
     [ -z "$before" ] || old=$(signature "$work/$before-a.png")
     for _ in $(seq 30); do
-        kill -0 "$program_pid" 2>/dev/null ||
-            { cat "$work/program.log" >&2; fail "the program ended early"; }
+        x11_running
         shoot "$work/$name-a.png"
         sleep 0.3
         shoot "$work/$name-b.png"
@@ -105,8 +53,8 @@ still() {
             return 0
         fi
     done
-    [ -z "$old" ] || [ "$a" != "$old" ] || fail "${3:-the window still shows the $before for the $name}"
-    fail "the window did not stand still for the $name"
+    [ -z "$old" ] || [ "$a" != "$old" ] || x11_fail "${3:-the window still shows the $before for the $name}"
+    x11_fail "the window did not stand still for the $name"
 }
 
 cx=$((W / 2)) cy=$((H / 2))
@@ -137,24 +85,17 @@ still map3 map "the key did not reach the window: the map's scale did not change
 xdotool mouseup --window "$window" 1
 sleep 0.3
 xdotool click --window "$window" 3
-for _ in $(seq 50); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the program still runs 5 s after the right button"
-status=0
-wait "$program_pid" || status=$?
-program_pid=""
-[ "$status" = 0 ] || { cat "$work/program.log" >&2; fail "the program exited with $status"; }
+x11_wait_exit 5 "the right button"
+[ "$x11_status" = 0 ] || x11_program_fail "the program exited with $x11_status"
 # The program's own lines only, and it has none here: no sound library start-up noise either.
-[ ! -s "$work/program.log" ] || { cat "$work/program.log" >&2; fail "the program wrote the lines above"; }
+[ ! -s "$work/program.log" ] || x11_program_fail "the program wrote the lines above"
 lines=$(grep -vc '^#' "$work/walk.rec")
 echo "record_end_to_end: recorded $lines script lines, ended by the right button"
 
 # --- the replay ---------------------------------------------------------------------------------
 mkdir "$work/frames"
-(cd "$assets" && "$runner" --script "$work/walk.rec" --frames "$work/frames" --png) \
-    >"$work/runner.log" 2>&1 || { cat "$work/runner.log" >&2; fail "the replay failed"; }
+(cd "$assets" && "$x11_runner" --script "$work/walk.rec" --frames "$work/frames" --png) \
+    >"$work/runner.log" 2>&1 || { cat "$work/runner.log" >&2; x11_fail "the replay failed"; }
 frames=("$work"/frames/frame-*.png)
 identify -format '%#\n' "${frames[@]}" >"$work/frames.sig"
 echo "record_end_to_end: the replay painted ${#frames[@]} frames"
@@ -167,7 +108,7 @@ for name in "${shots[@]}"; do
     sig=$(signature "$work/$name-a.png")
     at=$(awk -v from="$from" -v sig="$sig" 'NR >= from && $0 == sig { print NR; exit }' \
         "$work/frames.sig")
-    [ -n "$at" ] || fail "the replay never shows the window's $name (after frame $((from - 1)))"
+    [ -n "$at" ] || x11_fail "the replay never shows the window's $name (after frame $((from - 1)))"
     echo "record_end_to_end: the window's $name is the replay's frame $((at - 1))"
     from=$((at + 1))
 done

@@ -35,28 +35,15 @@ assert len({bytes(data[i:i + 3]) for i in range(4, 772, 3)}) == 256
 open(sys.argv[2], "wb").write(data)
 PY
 
-# The same moments in both programs: the title screen with the pointer on virtual pixel
-# (px, py), and the walk's first view after a left click with the pointer in the middle.
+# The same moments in both programs (x11_reference): the title screen with the pointer on
+# virtual pixel (px, py), and the walk's first view after a left click with the pointer in the
+# middle.
 px=$((W * 5 / 16)) py=$((H * 3 / 10))
 cx=$((W / 2)) cy=$((H / 2))
 reference() {
-    cat >"$work/reference.script" <<SCRIPT
-move $px $py
-frame 300
-move $cx $cy
-frame 5
-ldown
-frame
-lup
-frame 100
-SCRIPT
-    mkdir "$work/frames"
-    (cd "$work/run" && "$runner" --script "$work/reference.script" --frames "$work/frames" \
-        --png) >"$work/runner.log" 2>&1 ||
-        { cat "$work/runner.log" >&2; harness_fail "the headless runner failed"; }
-    title_reference="$work/frames/frame-000299.png"
-    start_reference=$(ls "$work"/frames/frame-*.png | sort | tail -n 1)
-    [ -f "$title_reference" ] || harness_fail "the runner wrote no title frame"
+    x11_runner=$runner
+    x11_reference "$work" "$work/run" "$W" "$H"
+    title_reference=$x11_title start_reference=$x11_start_view
     # The walk's first view must show colours of entries beyond the 236 an 8-bit display
     # under Wine gives exactly (each palette entry is a colour of its own).
     python3 - "$work/run/image.mur" "$start_reference" <<'PY' ||
@@ -78,21 +65,20 @@ zoom=2 ox=0 oy=0
 # Pointer to the middle of virtual pixel (x, y).
 point() { harness_move $((ox + $1 * zoom + zoom / 2)) $((oy + $2 * zoom + zoom / 2)); }
 
-# Waits until the client area shows the runner's frame $1, each virtual pixel a zoom x zoom
-# block at (ox, oy) on black, screenshots into $2; leaves the last difference in $count.
+# Waits (10 s at most) until the client area shows the runner's frame $1, each virtual pixel a
+# zoom x zoom block at (ox, oy) on black, screenshots into $2; leaves the last difference in
+# $harness_count.
 match() {
     convert "$1" -sample $((zoom * 100))% -background black \
         -extent "${hw_w}x${hw_h}-$ox-$oy" "png24:$work/expected.png"
-    count=unknown
-    local _
-    for _ in $(seq 40); do
-        harness_running || { harness_program_log; harness_fail "the program ended early"; }
-        harness_shoot "$2"
-        count=$(harness_differ "$work/expected.png" "$2")
-        [ "$count" = 0 ] && return 0
-        sleep 0.25
-    done
-    return 1
+    harness_match "$work/expected.png" "$2"
+}
+
+# The client area is "W x H" (waited for, 10 s at most: the window changes size a moment after
+# the key).
+client_is() {
+    harness_window MazeWalkWClass "Maze Walk" 5
+    [ "$hw_w x $hw_h" = "$1" ]
 }
 
 start() {
@@ -102,15 +88,6 @@ start() {
     harness_wait_active
 }
 
-ends_with_zero() { # what ended it: $1
-    harness_wait_exit 10
-    [ "$harness_status" = 0 ] ||
-        { harness_program_log; harness_fail "$1 ended the program with status $harness_status"; }
-    harness_probe window MazeWalkWClass "Maze Walk" 0 >/dev/null &&
-        harness_fail "the window is still there after $1"
-    harness_say "$1 ended the program with exit status 0"
-}
-
 case $case_name in
 walk)
     reference
@@ -118,7 +95,7 @@ walk)
     harness_say "window \"Maze Walk\" of class MazeWalkWClass, client ${hw_w}x$hw_h, no box"
     point "$px" "$py"
     match "$title_reference" "$work/title.png" ||
-        harness_fail "the title screen differs from the headless frame in $count pixels"
+        harness_fail "the title screen differs from the headless frame in $harness_count pixels"
     harness_say "the title screen matches the headless frame pixel for pixel (256 colours)"
 
     size=$(harness_probe size MazeWalkWClass "Maze Walk" 1000 700) ||
@@ -128,7 +105,7 @@ walk)
     zoom=3 ox=$(((1000 - 3 * W) / 2)) oy=$(((700 - 3 * H) / 2))
     point "$px" "$py"
     match "$title_reference" "$work/title3.png" ||
-        harness_fail "at 1000x700 the title screen differs from zoom 3 centred in $count pixels"
+        harness_fail "at 1000x700 the title screen differs from zoom 3 centred in $harness_count pixels"
     harness_say "at 1000x700 the title screen shows at zoom 3 centred on black"
 
     # A click with the pointer in the middle starts the walk standing still; the cursor drawn
@@ -137,7 +114,7 @@ walk)
     sleep 0.3
     harness_click 1
     match "$start_reference" "$work/start.png" ||
-        harness_fail "the walk's first view differs from the headless frame in $count pixels"
+        harness_fail "the walk's first view differs from the headless frame in $harness_count pixels"
     harness_say "the click landed on virtual pixel ($cx, $cy): the walk's first view matches"
 
     if [ -n "$shot_out" ]; then
@@ -146,27 +123,25 @@ walk)
     fi
 
     harness_click 3
-    ends_with_zero "the right button"
+    harness_ends_with_zero "the right button"
     ;;
 keys)
     start
     xdotool key alt+Return
-    sleep 1
-    harness_window MazeWalkWClass "Maze Walk"
-    [ "$hw_w x $hw_h" = "1024 x 768" ] || harness_fail "Alt+Enter gave ${hw_w}x$hw_h, not 1024x768"
+    x11_until 10 client_is "1024 x 768" ||
+        harness_fail "Alt+Enter gave ${hw_w}x$hw_h, not 1024x768"
     xdotool key alt+Return
-    sleep 1
-    harness_window MazeWalkWClass "Maze Walk"
-    [ "$hw_w x $hw_h" = "640 x 400" ] || harness_fail "Alt+Enter again gave ${hw_w}x$hw_h"
+    x11_until 10 client_is "640 x 400" ||
+        harness_fail "Alt+Enter again gave ${hw_w}x$hw_h"
     harness_say "Alt+Enter fills the 1024x768 screen and gives the 640x400 window back"
     harness_wait_active
     xdotool key Escape
-    ends_with_zero "Escape"
+    harness_ends_with_zero "Escape"
     ;;
 sent)
     start
     harness_probe send MazeWalkWClass "Maze Walk" close >/dev/null || harness_fail "could not send"
-    ends_with_zero "a close sent from another program"
+    harness_ends_with_zero "a close sent from another program"
     ;;
 *) harness_fail "unknown case $case_name" ;;
 esac

@@ -1,15 +1,19 @@
 # The 16-bit WinG build under Wine: the 16-bit rules over the real backend (the same tests as
-# the native headless-win16 run, on the window's page bitmaps), the stand-in Windows 3.1's own calls, and the
-# program end to end against the headless runner's frames.
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# the native headless-win16 run, on the window's page bitmaps), the stand-in Windows 3.1's own
+# calls, and the program end to end against the headless runner's frames.
+mazewalk_cross_gtest()
 
 set(here ${CMAKE_CURRENT_LIST_DIR})
+# The 16-bit rules' tests that also run natively live beside their subject, config/, with the
+# open_pages.h both sides include.
+set(native ${PROJECT_SOURCE_DIR}/tests/config)
+# The stand-in Windows 3.1's own tests, beside their subject's mirror (platform/win31).
+set(stand_in ${PROJECT_SOURCE_DIR}/tests/platform/win31)
 add_executable(win16_wine_test
-    ${here}/records_test.cpp ${here}/segments_test.cpp ${here}/walls_test.cpp
-    ${here}/catch_test.cpp ${here}/stand_in_test.cpp ${here}/open_pages_wine.cpp
-    ${here}/handles_test.cpp)
+    ${native}/records_test.cpp ${native}/segments_test.cpp ${native}/walls_test.cpp
+    ${here}/catch_test.cpp ${here}/open_pages_wine.cpp
+    ${stand_in}/stand_in_test.cpp ${stand_in}/handles_test.cpp)
+target_include_directories(win16_wine_test PRIVATE ${native})
 target_link_libraries(win16_wine_test PRIVATE mazewalk_demo mazewalk_image mazewalk_layer gtest
                                               gtest_main)
 # The backend's start-up refuses a display without a palette: the tests run at 8 bits.

@@ -5,19 +5,14 @@
 # uses it.
 set(MAZEWALK_END_TO_END_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/end_to_end.sh)
 function(mazewalk_end_to_end prefix)
-    if(MAZEWALK_SCREEN_W EQUAL 320)
-        set(headless_preset headless)
-    else()
-        set(headless_preset headless-${MAZEWALK_SCREEN_W})
-    endif()
+    mazewalk_reference_preset(headless_preset)
     mazewalk_reference_runner(${headless_preset})
     foreach(case walk close truecolour)
         mazewalk_wine_test(${prefix}_end_to_end_${case}
             bash ${MAZEWALK_END_TO_END_SCRIPT} ${case} $<TARGET_FILE:mazewalk>
                  ${MAZEWALK_WINE_TEMPLATE} ${PROJECT_SOURCE_DIR} ${headless_preset}
-                 ${MAZEWALK_SCREEN_W} ${MAZEWALK_SCREEN_H} ${MAZEWALK_PALETTIZED_ZOOM})
-        set_tests_properties(${prefix}_end_to_end_${case} PROPERTIES
-                             FIXTURES_REQUIRED "wine;reference_${headless_preset}")
+                 ${MAZEWALK_SCREEN_W} ${MAZEWALK_SCREEN_H} ${MAZEWALK_PALETTIZED_ZOOM}
+            FIXTURES reference_${headless_preset})
     endforeach()
     mazewalk_from_outside(${prefix} MazeWalkWClass "Maze Walk" 8
                           ${PROJECT_SOURCE_DIR}/build/${headless_preset}/assets/image.mur
@@ -55,8 +50,6 @@ function(mazewalk_from_outside prefix class title depth picture)
             bash ${MAZEWALK_FROM_OUTSIDE_SCRIPT} ${case} $<TARGET_FILE:mazewalk>
                  ${MAZEWALK_WINE_TEMPLATE} ${picture} ${class} ${title} ${depth}
                  ${MAZEWALK_SCREEN_W} ${MAZEWALK_SCREEN_H} ${MAZEWALK_PALETTIZED_ZOOM}
-                 $<TARGET_FILE:planted_dwmapi>)
-        set_tests_properties(${prefix}_from_outside_${case} PROPERTIES
-                             FIXTURES_REQUIRED "wine;${ARGN}")
+                 $<TARGET_FILE:planted_dwmapi> FIXTURES ${ARGN})
     endforeach()
 endfunction()

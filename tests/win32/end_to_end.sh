@@ -27,16 +27,9 @@ work=$harness_work
 # Wine keeps 20 of the 256 hardware colours for itself and gives exact colours only to the
 # first 236 distinct ones, so the palette's colours are cut to 5 bits a channel, which leaves
 # the default picture well under that; the same file serves both programs.
-runner=${E2E_RUNNER:-"$source/build/$preset/tools/headless/mazewalk-headless"}
-default_picture="$(dirname "$(dirname "$runner")")/../assets/image.mur"
-if [ ! -x "$runner" ] || [ ! -f "$default_picture" ]; then
-    harness_say "building the headless runner and default picture ($preset)"
-    (cd "$source" && cmake --preset "$preset" >/dev/null &&
-        cmake --build --preset "$preset" --target mazewalk-headless default-picture >/dev/null) ||
-        harness_fail "could not build $runner"
-fi
+x11_runner "$preset" "$source"
 mkdir "$work/run"
-python3 - "$default_picture" "$work/run/image.mur" <<'PY'
+python3 - "$x11_picture" "$work/run/image.mur" <<'PY'
 import sys
 data = bytearray(open(sys.argv[1], "rb").read())
 data[4:772] = bytes(c & 0xF8 for c in data[4:772])  # big-endian W and H, then the palette
@@ -46,30 +39,10 @@ if len(colours) > 236:
 open(sys.argv[2], "wb").write(data)
 PY
 
-# Two moments, the same in both programs: the title screen with the pointer on virtual pixel
-# (px, py), and the walk's first view after a left click with the pointer in the middle, where
-# the player neither turns nor moves.
+# The title screen and the walk's first view, the same in both programs (x11_reference).
 px=$((W * 5 / 16)) py=$((H * 3 / 10))
 cx=$((W / 2)) cy=$((H / 2))
-reference() {
-    cat >"$work/reference.script" <<SCRIPT
-move $px $py
-frame 300
-move $cx $cy
-frame 5
-ldown
-frame
-lup
-frame 100
-SCRIPT
-    mkdir "$work/frames"
-    (cd "$work/run" && "$runner" --script "$work/reference.script" --frames "$work/frames" \
-        --png) >"$work/runner.log" 2>&1 ||
-        { cat "$work/runner.log" >&2; harness_fail "the headless runner failed"; }
-    title_reference="$work/frames/frame-000299.png"
-    start_reference=$(ls "$work"/frames/frame-*.png | sort | tail -n 1)
-    [ -f "$title_reference" ] || harness_fail "the runner wrote no title frame"
-}
+reference() { x11_reference "$work" "$work/run" "$W" "$H"; }
 
 harness_xvfb "$depth"
 harness_prefix "$depth"
@@ -77,20 +50,11 @@ harness_prefix "$depth"
 # Pointer to the middle of virtual pixel (x, y).
 point() { harness_move $(($1 * zoom + zoom / 2)) $(($2 * zoom + zoom / 2)); }
 
-# Waits until the client area shows the runner's frame $1 with each virtual pixel a zoom x
-# zoom block, screenshots into $2; leaves the last difference in $count.
+# Waits (10 s at most) until the client area shows the runner's frame $1 with each virtual
+# pixel a zoom x zoom block, screenshots into $2; leaves the last difference in $harness_count.
 match() {
     convert "$1" -sample $((zoom * 100))% "png24:$work/expected.png"
-    count=unknown
-    local _
-    for _ in $(seq 40); do
-        harness_running || { harness_program_log; harness_fail "the program ended early"; }
-        harness_shoot "$2"
-        count=$(harness_differ "$work/expected.png" "$2")
-        [ "$count" = 0 ] && return 0
-        sleep 0.25
-    done
-    return 1
+    harness_match "$work/expected.png" "$2"
 }
 
 # Starts the program; checks its window, class and client size, and waits until it is active
@@ -103,61 +67,44 @@ start() {
     harness_wait_active
 }
 
-ends_with_zero() { # what ended it: $1
-    harness_wait_exit 10
-    [ "$harness_status" = 0 ] ||
-        { harness_program_log; harness_fail "$1 ended the program with status $harness_status"; }
-    harness_probe window MazeWalkWClass "Maze Walk" 0 >/dev/null &&
-        harness_fail "the window is still there after $1"
-    harness_say "$1 ended the program with exit status 0"
-}
-
 case $case_name in
 walk)
     reference
     start
     harness_say "window \"Maze Walk\" of class MazeWalkWClass, client ${hw_w}x$hw_h, active"
     point "$px" "$py"
-    match "$title_reference" "$work/title.png" ||
-        harness_fail "the title screen differs from the headless frame in $count pixels"
+    match "$x11_title" "$work/title.png" ||
+        harness_fail "the title screen differs from the headless frame in $harness_count pixels"
     harness_say "the title screen matches the headless frame pixel for pixel"
 
     # A click with the pointer in the middle starts the walk standing still.
     point "$cx" "$cy"
     sleep 0.3
     harness_click 1
-    match "$start_reference" "$work/start.png" ||
-        harness_fail "the walk's first view differs from the headless frame in $count pixels"
+    match "$x11_start_view" "$work/start.png" ||
+        harness_fail "the walk's first view differs from the headless frame in $harness_count pixels"
     harness_say "the walk's first view matches the headless frame pixel for pixel"
 
     if [ -n "$shot_out" ]; then
-        # Turn left to face a corridor and walk a little way into it.
-        point $((W / 2 - 120 * W / 320)) $((H / 2))
-        sleep 1.5
-        point $((W / 2)) $((H * 3 / 10))
-        sleep 0.4
-        point $((W / 2)) $((H / 2))
-        sleep 0.2
-        harness_shoot "$shot_out"
+        x11_corridor_shot point harness_shoot "$shot_out" "$W" "$H"
         harness_say "screenshot of the walk in $shot_out"
     fi
 
-    # Pointer above the middle: forward. More must change than the two cursor squares.
+    # Pointer above the middle: forward. More must change than the two cursor squares; a busy
+    # machine may take a while to show it.
     harness_shoot "$work/before.png"
     point $((W / 2)) $((H / 4))
-    sleep 0.6
-    harness_shoot "$work/after.png"
-    moved=$(harness_differ "$work/before.png" "$work/after.png")
-    [ "$moved" -gt $((2 * 16 * 16 * zoom * zoom)) ] || harness_fail "walking changed only $moved pixels"
-    harness_say "moving the pointer changed $moved pixels of the view"
+    harness_changes "$work/before.png" "$work/after.png" $((2 * 16 * 16 * zoom * zoom)) ||
+        harness_fail "walking changed only $harness_count pixels"
+    harness_say "moving the pointer changed $harness_count pixels of the view"
 
     harness_click 3
-    ends_with_zero "the right button"
+    harness_ends_with_zero "the right button"
     ;;
 close)
     start
     harness_probe close MazeWalkWClass "Maze Walk" >/dev/null || harness_fail "could not close"
-    ends_with_zero "closing the window on the title screen"
+    harness_ends_with_zero "closing the window on the title screen"
 
     start
     point "$cx" "$cy"
@@ -167,7 +114,7 @@ close)
     sleep 0.5
     harness_running || { harness_program_log; harness_fail "the program ended during the walk"; }
     harness_probe close MazeWalkWClass "Maze Walk" >/dev/null || harness_fail "could not close"
-    ends_with_zero "closing the window mid-walk"
+    harness_ends_with_zero "closing the window mid-walk"
     ;;
 truecolour)
     harness_launch "$work/run" "$exe"
@@ -177,7 +124,7 @@ truecolour)
     harness_probe window MazeWalkWClass "Maze Walk" 0 >/dev/null &&
         harness_fail "a window is open beside the colour-depth box"
     harness_probe box "Incorrect Display Mode" 1000 ok >/dev/null
-    ends_with_zero "dismissing the colour-depth box"
+    harness_ends_with_zero "dismissing the colour-depth box" MazeWalkWClass "Maze Walk"
     ;;
 *) harness_fail "unknown case $case_name" ;;
 esac

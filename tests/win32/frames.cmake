@@ -5,18 +5,6 @@
 # frames while mazewalk.exe itself stays without any scripted input.
 set(MAZEWALK_FRAMES_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-# The sources of `target` with absolute paths (relative ones are its own folder's).
-function(mazewalk_absolute_sources target out)
-    get_target_property(sources ${target} SOURCES)
-    get_target_property(folder ${target} SOURCE_DIR)
-    set(absolute)
-    foreach(source IN LISTS sources)
-        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder})
-        list(APPEND absolute ${source})
-    endforeach()
-    set(${out} ${absolute} PARENT_SCOPE)
-endfunction()
-
 # The test's layer is an object library: its objects are linked whole, ahead of any member of
 # the program's own mazewalk_layer archive (which the kernel's link interface still names), so
 # no object of the unscripted layer can stand in for a scripted one.

@@ -10,11 +10,17 @@
 #   harness_launch DIR EXE ARGS...  starts the program in DIR in the background
 #   harness_window CLASS TITLE      waits for its window; sets hw_hwnd hw_x hw_y hw_w hw_h
 #   harness_shoot FILE              the client area as PNG, through the window's palette
+#   harness_match EXPECTED SHOT [SECONDS]       until the client area equals EXPECTED
+#   harness_changes BEFORE SHOT MIN [SECONDS]   until it differs from BEFORE in > MIN pixels
 #   harness_move X Y, harness_click BUTTON      pointer in client coordinates, clicks
 #   harness_wait_exit SECONDS       sets harness_status to the program's exit status
+#   harness_ends_with_zero WHAT [CLASS TITLE]  the program ends with status 0 and its window is gone
 # The clean-up stops the program, the prefix's wineserver and the Xvfb, even after a failure.
+# The X server, screenshots and comparisons are the other end-to-end scripts' (../x11.sh).
 
 harness_dir=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
+source "$harness_dir/../x11.sh"
+x11_check=harness_alive
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # A silent sound device, so that the programs' waveform output is tested too.
 export ALSA_CONFIG_PATH="$harness_dir/silent-alsa.conf"
@@ -22,19 +28,11 @@ unset WAYLAND_DISPLAY
 harness_work="" harness_template="" harness_xvfb_pid="" harness_pid="" harness_status=""
 harness_prefix_dir=""
 
-harness_fail() {
-    echo "${harness_name:-harness}: FAILED: $*" >&2
-    exit 1
-}
+harness_fail() { x11_name=${harness_name:-harness} x11_fail "$@"; }
 
 harness_say() { echo "${harness_name:-harness}: $*"; }
 
-harness_need_tools() {
-    local tool
-    for tool in "$@"; do
-        command -v "$tool" >/dev/null || harness_fail "$tool is missing (tools/install-deps installs it)"
-    done
-}
+harness_need_tools() { x11_need_tools "$@"; }
 
 # --- the template: a prefix made once per run, the probe and the test program ----------------
 # Built into a temporary name and renamed, under a lock, so concurrent callers wait for one
@@ -101,7 +99,7 @@ harness_cleanup() {
         WINEPREFIX=$harness_prefix_dir wineserver -k 2>/dev/null
         WINEPREFIX=$harness_prefix_dir timeout 10 wineserver -w 2>/dev/null
     fi
-    [ -n "$harness_xvfb_pid" ] && kill "$harness_xvfb_pid" 2>/dev/null
+    x11_stop
     wait 2>/dev/null
     if [ -n "$harness_work" ]; then
         if [ -n "${KEEP_E2E:-}" ]; then
@@ -113,21 +111,9 @@ harness_cleanup() {
     return $status
 }
 
-# Xvfb picks a free display number itself and writes it to fd 3.
 harness_xvfb() {
-    local depth=$1
-    Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp 3>"$harness_work/display" \
-        >"$harness_work/xvfb.log" 2>&1 &
-    harness_xvfb_pid=$!
-    local _
-    for _ in $(seq 100); do
-        [ -s "$harness_work/display" ] && break
-        kill -0 "$harness_xvfb_pid" 2>/dev/null ||
-            { cat "$harness_work/xvfb.log" >&2; harness_fail "Xvfb did not start"; }
-        sleep 0.1
-    done
-    [ -s "$harness_work/display" ] || harness_fail "Xvfb gave no display number"
-    export DISPLAY=":$(head -n 1 "$harness_work/display")"
+    x11_start "$harness_work" 1024x768 "$1"
+    harness_xvfb_pid=$x11_xvfb_pid
 }
 
 # A copy of the template's prefix. At 8 bits Wine gives exact colours only when it draws
@@ -213,15 +199,29 @@ harness_shoot() {
     info=$(xwininfo -id "$xid")
     ax=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
     ay=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-    xwd -silent -id "$xid" |
-        convert xwd:- -crop "${hw_w}x${hw_h}+$((hw_x - ax))+$((hw_y - ay))" +repage "png24:$out"
+    x11_shoot "$xid" "$out" -crop "${hw_w}x${hw_h}+$((hw_x - ax))+$((hw_y - ay))" +repage
 }
 
-# Number of differing pixels between two pictures of the same size.
-harness_differ() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true; }
+harness_differ() { x11_differ "$1" "$2"; }
+
+# Each try first checks that the program still runs; the last difference is left in
+# harness_count (and x11_count).
+harness_alive() { harness_running || { harness_program_log; harness_fail "the program ended early"; }; }
+harness_match() {
+    local status=0
+    x11_match "$1" "$2" "${3:-10}" harness_shoot || status=$?
+    harness_count=$x11_count
+    return $status
+}
+harness_changes() {
+    local status=0
+    x11_changes "$1" "$2" "$3" "${4:-10}" harness_shoot || status=$?
+    harness_count=$x11_count
+    return $status
+}
 
 # Pointer to client position (x, y) of the window.
-harness_move() { xdotool mousemove $((hw_x + $1)) $((hw_y + $2)); }
+harness_move() { x11_move $((hw_x + $1)) $((hw_y + $2)); }
 harness_click() { xdotool click "$1"; }
 
 # Waits up to SECONDS for the program to end; sets harness_status to its exit status.
@@ -235,4 +235,16 @@ harness_wait_exit() {
     harness_status=0
     wait "$harness_pid" || harness_status=$?
     harness_pid=""
+}
+
+# After WHAT (a click, a closing), within 10 s: exit status 0 and no window of the class and
+# title left (those of the last harness_window unless given).
+harness_ends_with_zero() {
+    local cls=${2:-${hw_class:-}} title=${3:-${hw_title:-}}
+    harness_wait_exit 10
+    [ "$harness_status" = 0 ] ||
+        { harness_program_log; harness_fail "$1 ended the program with status $harness_status"; }
+    harness_probe window "$cls" "$title" 0 >/dev/null &&
+        harness_fail "the window is still there after $1"
+    harness_say "$1 ended the program with exit status 0"
 }

@@ -21,16 +21,7 @@ expected() { # LEFT RIGHT -> $work/expected.png, the client area the program pai
     convert -size $((W / 2))x$H "xc:$1" -size $((W - W / 2))x$H "xc:$2" +append \
         "png24:$work/expected.png"
 }
-match() { # waits for the expected picture; leaves the last difference in $count
-    local _
-    for _ in $(seq 20); do
-        harness_shoot "$work/shot.png"
-        count=$(harness_differ "$work/expected.png" "$work/shot.png")
-        [ "$count" = 0 ] && return 0
-        sleep 0.25
-    done
-    return 1
-}
+match() { harness_match "$work/expected.png" "$work/shot.png" 5; } # leaves $harness_count
 
 # At 8 bits the prefix carries the X11 driver's two values for exact colours.
 settings=$(harness_run reg query 'HKCU\Software\Wine\X11 Driver' 2>/dev/null | tr -d '\r') || true
@@ -53,13 +44,13 @@ harness_say "window found by class and title, client ${hw_w}x$hw_h, active"
 
 harness_move 10 10
 expected red blue
-match || harness_fail "the first screenshot differs in $count pixels"
+match || harness_fail "the first screenshot differs in $harness_count pixels"
 harness_click 1
 expected lime blue
-match || harness_fail "after a left click the screenshot differs in $count pixels"
+match || harness_fail "after a left click the screenshot differs in $harness_count pixels"
 harness_move $((W - 5)) $((H - 5))
 expected lime white
-match || harness_fail "after a pointer move the screenshot differs in $count pixels"
+match || harness_fail "after a pointer move the screenshot differs in $harness_count pixels"
 harness_say "screenshots follow the click and the pointer move pixel for pixel"
 
 harness_click 3

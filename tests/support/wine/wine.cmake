@@ -18,20 +18,12 @@ macro(mazewalk_wine_fixture)
     set_tests_properties(wine_template_remove PROPERTIES FIXTURES_CLEANUP wine)
 endmacro()
 
-# mazewalk_wine_test(NAME COMMAND...): a test of its own (a script that sources harness.sh
-# with the template ${MAZEWALK_WINE_TEMPLATE}) that needs the fixture.
+# mazewalk_wine_test(NAME COMMAND... [FIXTURES NAME...]): a test of its own (a script that
+# sources harness.sh with the template ${MAZEWALK_WINE_TEMPLATE}) that needs the fixture, and
+# the other fixtures named (the reference runner's, for instance).
 function(mazewalk_wine_test name)
-    add_test(NAME ${name} COMMAND ${ARGN})
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 180)
-endfunction()
-
-# mazewalk_reference_runner(PRESET): the fixture reference_PRESET builds that headless tree's
-# runner and default picture once, before the end-to-end cases that compare with its frames, so
-# that no two cases build the same tree at the same time.
-function(mazewalk_reference_runner preset)
-    add_test(NAME reference_runner_${preset}
-             COMMAND sh -c "cmake --preset ${preset} >/dev/null && cmake --build --preset ${preset} --target mazewalk-headless default-picture >/dev/null"
-             WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-    set_tests_properties(reference_runner_${preset} PROPERTIES
-                         FIXTURES_SETUP reference_${preset} TIMEOUT 900)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FIXTURES")
+    add_test(NAME ${name} COMMAND ${arg_UNPARSED_ARGUMENTS})
+    set(fixtures wine ${arg_FIXTURES})
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${fixtures}" TIMEOUT 180)
 endfunction()

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/io/io_test.h"
+#include "tests/support/layer_messages.h"
 
 TEST(Memory, CopyIsCorrectForOverlapInBothDirections) {
     struct Case {

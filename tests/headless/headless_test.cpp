@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kernel/layer.h"
-#include "tests/io/io_test.h"
+#include "tests/support/layer_messages.h"
 
 // What the frame sink saw at each paint.
 struct Paint {

@@ -1,4 +1,5 @@
-// io_test.h -- shared helpers of the input, service and layer tests
+// layer_messages.h -- shared helpers of the tests that feed the kernel window messages
+// through the headless layer
 #pragma once
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // and waits over the headless layer's message batches
 #include <vector>
 
-#include "tests/io/io_test.h"
+#include "tests/support/layer_messages.h"
 
 TEST(TranslateKey, Table) {
     struct Case {

@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tests/io/io_test.h"
+#include "tests/support/layer_messages.h"
 
 // A fresh temporary folder per test, with helpers that read and write files without going
 // through the kernel.

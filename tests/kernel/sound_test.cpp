@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/io/io_test.h"
+#include "tests/support/layer_messages.h"
 
 typedef std::vector<std::string> Log;
 
