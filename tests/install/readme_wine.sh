@@ -78,9 +78,13 @@ done
 echo "readme_wine: both X11 driver settings are in ~/.wine-mazewalk; ~/.wine does not exist"
 
 # --- the right button on the title screen ends the program with status 0 ---------------------
-xdotool mousemove --window "$window" 160 100 click --window "$window" 3
+# The window can show before the title screen waits for a button (the picture loads first), and
+# a click that comes before that can be lost (seen on a loaded machine): click again every 5 s.
 status=0
-for _ in $(seq 60); do
+for try in $(seq 60); do
+    if (( try % 10 == 1 )); then
+        xdotool mousemove --window "$window" 160 100 click --window "$window" 3 2>/dev/null || true
+    fi
     kill -0 "$lines_pid" 2>/dev/null || break
     sleep 0.5
 done
