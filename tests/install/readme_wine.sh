@@ -18,11 +18,16 @@ fail() {
 
 if [ "${README_WINE_INSIDE:-}" != 1 ]; then
     command -v unshare >/dev/null || fail "unshare is missing (util-linux)"
-    # Without root, a user namespace lends the rights to mount the private /tmp.
+    # Without root, a user namespace lends the rights to mount the private /tmp. The X server
+    # compiles its keymap into /var/lib/xkb under a name made of the display number: another
+    # test's server that picked :5 itself would write the same file, so that folder is private
+    # too.
     as_root=()
     [ "$(id -u)" = 0 ] || as_root=(--user --map-root-user)
     README_WINE_INSIDE=1 exec unshare "${as_root[@]}" --mount --net --pid --fork --mount-proc \
-        bash -c 'mount -t tmpfs tmpfs /tmp && exec bash "$0" "$@"' "$0" "$@"
+        bash -c 'mount -t tmpfs tmpfs /tmp &&
+                 { [ ! -d /var/lib/xkb ] || mount -t tmpfs tmpfs /var/lib/xkb; } &&
+                 exec bash "$0" "$@"' "$0" "$@"
 fi
 for tool in Xvfb xdotool wine; do
     command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps installs it)"

@@ -78,18 +78,26 @@ x11_running() {
 }
 
 # Xvfb picks a free display number itself and writes it to fd 3; the caller's clean-up stops
-# it (x11_stop).
+# it (x11_stop). A server started beside another on the same display number can die compiling
+# its keymap (both write /var/lib/xkb/server-N.xkm): such a start is tried again, three times
+# in all.
 x11_start() {
-    local work=$1 size=$2 depth=$3 _
-    Xvfb -displayfd 3 -screen 0 "${size}x$depth" -nolisten tcp 3>"$work/display" \
-        >"$work/xvfb.log" 2>&1 &
-    x11_xvfb_pid=$!
-    for _ in $(seq 100); do
+    local work=$1 size=$2 depth=$3 _ try
+    for try in 1 2 3; do
+        : >"$work/display"
+        Xvfb -displayfd 3 -screen 0 "${size}x$depth" -nolisten tcp 3>"$work/display" \
+            >"$work/xvfb.log" 2>&1 &
+        x11_xvfb_pid=$!
+        for _ in $(seq 100); do
+            [ -s "$work/display" ] && break
+            kill -0 "$x11_xvfb_pid" 2>/dev/null || break
+            sleep 0.1
+        done
         [ -s "$work/display" ] && break
-        kill -0 "$x11_xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; x11_fail "Xvfb did not start"; }
-        sleep 0.1
+        kill -0 "$x11_xvfb_pid" 2>/dev/null && x11_fail "Xvfb gave no display number"
+        [ "$try" = 3 ] && { cat "$work/xvfb.log" >&2; x11_fail "Xvfb did not start"; }
+        x11_xvfb_pid=""
     done
-    [ -s "$work/display" ] || x11_fail "Xvfb gave no display number"
     export DISPLAY=":$(head -n 1 "$work/display")"
     unset WAYLAND_DISPLAY
 }
