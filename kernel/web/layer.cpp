@@ -11,7 +11,7 @@
 #include "kernel/web/library.h"
 #include "kernel/web/web.h"
 #include "script/script.h"
-#include "tools/headless/walk_gif.h"
+#include "kernel/display/walk_gif.h"
 
 int32_t web_scripted = 0;
 int32_t web_gif = 0;

@@ -7,7 +7,7 @@
 #include "kernel/layer.h"
 #include "kernel/web/library.h"
 #include "kernel/web/web.h"
-#include "tools/headless/walk_gif.h"
+#include "kernel/display/walk_gif.h"
 
 // Set once the program runs in this instance: the picture check is then refused, as the
 // demo's own decode may be suspended at one of its presentations.

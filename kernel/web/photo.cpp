@@ -1,12 +1,12 @@
 // photo.cpp -- the page's photo conversion: the desktop converter's reader, fitting and
-// quantizer (tools/picture/photo.cpp) over a file in the instance's file system
+// quantizer (image/photo.cpp) over a file in the instance's file system
 #include <cstdio>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "kernel/web/web.h"
-#include "tools/picture/photo.h"
+#include "image/photo.h"
 
 // The instance's message buffer: the page reads it before it calls again.
 static std::string verdict;

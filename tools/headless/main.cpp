@@ -27,7 +27,7 @@
 #include "kernel/posix/lookup.h"
 #include "script/script.h"
 #include "tools/headless/usage.h"
-#include "tools/headless/walk_gif.h"
+#include "kernel/display/walk_gif.h"
 
 namespace {
 

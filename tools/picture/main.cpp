@@ -29,7 +29,7 @@
 
 #include "config/version.h"
 #include "image/image.h"
-#include "tools/picture/photo.h"
+#include "image/photo.h"
 #include "tools/picture/usage.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "image/image.h"
 #include "kernel/headless/headless.h"
 #include "tests/support/kernel_fixture.h"
-#include "tools/headless/walk_gif.h"
+#include "kernel/display/walk_gif.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // installed), so the first frames are held back until FRAMES_BEFORE_HEADER have come or the
 // file closes, and the table is taken from the last of them. A frame painted with another
 // palette carries a local table.
-#include "tools/headless/walk_gif.h"
+#include "kernel/display/walk_gif.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // photo.cpp -- photos read, checked, fitted and quantized for the walk (see photo.h)
-#include "tools/picture/photo.h"
+#include "image/photo.h"
 
 #include <algorithm>
 #include <cerrno>

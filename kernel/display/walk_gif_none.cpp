@@ -1,5 +1,5 @@
 // walk_gif_none.cpp -- the GIF export of a runner built where giflib is not installed
-#include "tools/headless/walk_gif.h"
+#include "kernel/display/walk_gif.h"
 
 const int walk_gif_available = 0;
 std::string walk_gif_error;
