@@ -72,6 +72,16 @@ std::string find_default_picture(std::string *name) {
     return "";
 }
 
+bool place_default_picture(std::string *name) {
+    const std::string found = find_default_picture(name);
+    if (found.empty()) {
+        *name = default_pictures[DEFAULT_PICTURES - 1];
+        return false;
+    }
+    file_place(*name, found);
+    return true;
+}
+
 bool is_default_picture(const std::string &name) {
     for (const char *candidate : default_pictures)
         if (name == candidate) return true;

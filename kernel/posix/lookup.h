@@ -25,6 +25,9 @@ void file_place(const std::string &name, const std::string &path);
 // The first default picture found, folder by folder: its path, with its own name in *name; ""
 // when there is none anywhere.
 std::string find_default_picture(std::string *name);
+// Finds the first default picture and places it under its own name (file_place), which goes to
+// *name; false, with the last default name in *name, when there is none anywhere.
+bool place_default_picture(std::string *name);
 // True for the names of default_pictures.
 bool is_default_picture(const std::string &name);
 // The folders as one line for a message: "., /usr/share/mazewalk".

@@ -24,18 +24,11 @@ int main(int argc, char **argv) {
     static char no_name[] = "";
     std::vector<char *> words{no_name};
     for (int i = first; i < argc; i++) words.push_back(argv[i]);
-    std::string picture, found;
-    if (words.size() == 2) {
+    std::string picture;
+    if (words.size() == 2)
         picture = words[1];
-    } else {
-        found = find_default_picture(&picture);
-        if (found.empty())
-            picture = default_pictures[DEFAULT_PICTURES - 1];
-        else {
-            file_place(picture, found);
-            words = {no_name, &picture[0]};
-        }
-    }
+    else if (place_default_picture(&picture))
+        words = {no_name, &picture[0]};
     words.push_back(nullptr);
 
     // An empty name is no name a recording's note can hold for its replay.

@@ -273,14 +273,8 @@ int main(int argc, char **argv) {
         }
         file_place(picture, found);
         demo_argv.push_back(&picture[0]);
-    } else {
-        found = find_default_picture(&picture);
-        if (found.empty())
-            picture = default_pictures[DEFAULT_PICTURES - 1];
-        else {
-            file_place(picture, found);
-            demo_argv = {empty_name, &picture[0]};
-        }
+    } else if (place_default_picture(&picture)) {
+        demo_argv = {empty_name, &picture[0]};
     }
     demo_argv.push_back(nullptr);
     if (!gif.empty()) {
