@@ -54,9 +54,10 @@ presets:
 	tools/gen-presets
 
 # Only what the sdl build needs is installed, and only the program and its picture are built.
+# PICTURE reaches run-walk as one word, quoted for the shell (a quote in it as '\'').
 run:
 	@tools/install-deps run
-	@JOBS=$(JOBS) tools/run-walk $(PICTURE)
+	@JOBS=$(JOBS) tools/run-walk '$(subst ','\'',$(PICTURE))'
 
 # The walk in a browser: builds the web configuration and serves its folder on 127.0.0.1.
 web: deps

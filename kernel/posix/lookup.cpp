@@ -72,13 +72,15 @@ std::string find_default_picture(std::string *name) {
     return "";
 }
 
-bool place_default_picture(std::string *name) {
+bool place_default_picture(std::string *name, std::string *path) {
     const std::string found = find_default_picture(name);
     if (found.empty()) {
         *name = default_pictures[DEFAULT_PICTURES - 1];
+        if (path != nullptr) *path = *name;
         return false;
     }
     file_place(*name, found);
+    if (path != nullptr) *path = found;
     return true;
 }
 
@@ -95,4 +97,35 @@ std::string folders_text(const std::vector<std::string> &folders) {
         text += folder.empty() ? "." : folder.substr(0, folder.size() - 1);
     }
     return text;
+}
+
+std::string place_picture(const std::string &name, const std::string &path) {
+    std::string handed = name;
+    if (name.size() > PICTURE_NAME_LONGEST) handed = "picture." + name.substr(name.size() - 3);
+    const std::string native = picture_path(path);
+    if (handed != native) file_place(handed, native);
+    return handed;
+}
+
+std::string picture_path(const std::string &name) {
+    std::string path = name;
+    for (char &c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+std::string own_name(const std::string &name) {
+    const size_t slash = name.find_last_of("/\\");
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::vector<std::string> note_folders(const std::string &name, const std::string &recording) {
+    std::vector<std::string> folders{""};
+    const size_t slash = recording.find_last_of("/\\");
+    if (slash != std::string::npos) folders.push_back(recording.substr(0, slash + 1));
+    if (is_default_picture(name)) {
+        const std::vector<std::string> more = picture_folders();
+        folders.insert(folders.end(), more.begin() + 1, more.end());
+    }
+    return folders;
 }

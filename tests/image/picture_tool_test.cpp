@@ -557,6 +557,31 @@ TEST(PictureTool, ReadersReasonsAreReadable) {
     }
 }
 
+// Names from outside reach the terminal escaped, as the runner's and the window's messages
+// show them: a missing input, an unknown option, an input that cannot be read and an output
+// that cannot be written, each named with an escape sequence in it.
+TEST(PictureTool, NamesInMessagesAreEscaped) {
+    const std::string esc = "\x1b[2J";
+    const std::string junk = temp_path("junk" + esc + ".png");
+    std::ofstream(junk) << std::string(100, 'j');
+    TempFile raw(tiny_raw(), ".mur");
+    const std::vector<std::string> cases[] = {
+        {temp_path("missing" + esc + ".png"), temp_path("out.mur")},
+        {raw.path, temp_path("out.mur"), "--" + esc},
+        {junk, temp_path("out.mur")},
+        {raw.path, temp_path("no-folder" + esc) + "/out.mur"},
+    };
+    for (const std::vector<std::string> &args : cases) {
+        ToolRun r = run_tool(args);
+        SCOPED_TRACE(r.error);
+        EXPECT_NE(r.status, 0);
+        EXPECT_TRUE(one_line(r.error));
+        EXPECT_EQ(r.error.find('\x1b'), std::string::npos);
+        EXPECT_NE(r.error.find("\\x1b[2J"), std::string::npos);
+    }
+    std::remove(junk.c_str());
+}
+
 // A write that fails (the file size limit here, its signal ignored as a shell's trap does) is
 // one line of the program's own, and leaves the target as it was: an earlier file there keeps
 // its bytes and no partial or temporary file stays beside it.

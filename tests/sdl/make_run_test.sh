@@ -28,7 +28,15 @@ for p in $run_set; do grep -qx "$p" <<<"$all_set" || fail "the full set lacks $p
 
 dry=$(make -s -n -C "$source" run JOBS=3 PICTURE=walls.gif)
 grep -q "tools/install-deps run$" <<<"$dry" || fail "make run installs another set: $dry"
-grep -q "JOBS=3 tools/run-walk walls.gif" <<<"$dry" || fail "make run does not pass JOBS: $dry"
+grep -q "^JOBS=3 tools/run-walk " <<<"$dry" || fail "make run does not pass JOBS: $dry"
+# PICTURE reaches run-walk as one word, whatever blanks and quotes it holds: the command make
+# would run is run with a run-walk that shows its words.
+for picture in walls.gif "my wall.mur" "it's here.gif" ""; do
+    line=$(make -s -n -C "$source" run JOBS=3 PICTURE="$picture" | grep "tools/run-walk")
+    words=$(cd "$work" && mkdir -p tools && printf '#!/bin/sh\nprintf "<%%s>" "$@"\n' >tools/run-walk &&
+        chmod +x tools/run-walk && bash -c "$line")
+    [ "$words" = "<$picture>" ] || fail "make run PICTURE='$picture' gave run-walk $words ($line)"
+done
 
 # run-walk in a copy of its folder, with a cmake that logs its words and builds a program that
 # says where it runs.

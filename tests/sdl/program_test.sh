@@ -80,6 +80,15 @@ grep -qx '#@ picture image.mur\\x0aclose' "$work/plain/inject.rec" ||
     fail "name not escaped: $(cat "$work/plain/inject.rec")"
 [ "$(grep -c '^close' "$work/plain/inject.rec")" -le 1 ] || fail "the name wrote a close line"
 
+# A picture in a folder: the note names it by its own name, never by the folders it lay in.
+# A name longer than the demo's 79 characters is handed over placed, and loads.
+long=sub/$(printf 'l%.0s' $(seq 80))/wall.mur
+mkdir -p "$work/folders/${long%/*}"
+cp "$(dirname "$exe")/image.mur" "$work/folders/$long"
+run folders --record own.rec -- "$long"
+expect "long picture name" 0 ""
+grep -qx '#@ picture wall.mur' "$work/folders/own.rec" || fail "note with folders: $(grep '^#@ picture' "$work/folders/own.rec")"
+
 # Command lines refused before any window: status 2 and one line.
 for words in "--scale" "--scale 0" "--scale x" "--record" "--bogus"; do
     # shellcheck disable=SC2086

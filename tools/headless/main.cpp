@@ -121,6 +121,20 @@ std::string frame_path(int32_t k, const char *extension) {
     return frames_dir + name;
 }
 
+// True when `path` is a file the frames folder gets: DIR/frame-NNNNNN.pgm (or .png with
+// --png).
+bool is_frame_file(const std::string &path) {
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    if (name.size() != 16 || name.compare(0, 6, "frame-") != 0) return false;
+    for (size_t i = 6; i < 12; i++)
+        if (name[i] < '0' || name[i] > '9') return false;
+    const std::string extension = name.substr(12);
+    return (extension == ".pgm" || (write_png && extension == ".png")) &&
+           same_file(folder, frames_dir);
+}
+
 void write_failed(const std::string &path) {
     fail("cannot write " + q(path));
 }
@@ -232,6 +246,57 @@ int main(int argc, char **argv) {
     if (!script.empty()) check_script(script);
     if (notes.zoom != 0 && !zoom_given) options.zoom = notes.zoom;
     if (notes.row_order != 0 && !rows_given) options.row_order = notes.row_order;
+    // The demo's command line: argv[0] is empty, the words follow. Without a word of its own the
+    // run takes the recording's picture, and a default name (the recording's or none) is looked
+    // for in every folder of the lookup, as the window program does.
+    std::vector<char *> demo_argv;
+    static char empty_name[] = "";
+    demo_argv.push_back(empty_name);
+    for (; i < argc; i++) demo_argv.push_back(argv[i]);
+    // The path the demo reads the picture from, for the check of the outputs below.
+    std::string picture, path, handed;
+    if (demo_argv.size() == 2) {
+        picture = demo_argv[1];
+        path = picture_path(picture);
+        handed = place_picture(picture, path);
+        demo_argv[1] = &handed[0];
+    } else if (demo_argv.size() == 1 && notes.has_picture) {
+        // A note names a picture, not a place: only its own name is looked for, here, beside
+        // the recording and, for a default name, where the defaults are.
+        picture = own_name(notes.picture);
+        const std::vector<std::string> folders = note_folders(picture, script);
+        path = find_in_folders(picture, folders);
+        if (path.empty()) {
+            std::fprintf(stderr,
+                         "mazewalk-headless: %s: the recording's picture is not here (looked in "
+                         "%s); give the picture as the last word\n",
+                         printable(picture).c_str(), printable(folders_text(folders)).c_str());
+            return 1;
+        }
+        handed = place_picture(picture, picture_path(path));
+        demo_argv.push_back(&handed[0]);
+    } else if (place_default_picture(&picture, &path)) {
+        demo_argv = {empty_name, &picture[0]};
+    }
+    demo_argv.push_back(nullptr);
+
+    // Every output is made before the inputs are read: one that is an input would destroy it.
+    struct Input {
+        const char *what;
+        std::string path;
+    };
+    std::vector<Input> inputs{{"the picture", picture_path(path)}};
+    if (!script.empty()) inputs.push_back({"the script", script});
+    for (const Input &in : inputs) {
+        if (in.path.empty()) continue;
+        auto refuse = [&](const std::string &output) {
+            fail(output + " is " + in.what + " " + q(in.path) + "; give it another name");
+        };
+        if (!gif.empty() && same_file(gif, in.path)) refuse("--gif " + q(gif));
+        if (!digests_path.empty() && same_file(digests_path, in.path))
+            refuse("--digests " + q(digests_path));
+        if (!frames_dir.empty() && is_frame_file(in.path)) refuse("--frames " + q(frames_dir));
+    }
     if (!frames_dir.empty()) {
         // The folder and any missing parents are made, as mkdir -p would.
         // The error-code forms throw nothing for a name too long, a parent that may not be
@@ -249,34 +314,6 @@ int main(int argc, char **argv) {
         if (digests == nullptr) fail("cannot write " + q(digests_path));
     }
 
-    // The demo's command line: argv[0] is empty, the words follow. Without a word of its own the
-    // run takes the recording's picture, and a default name (the recording's or none) is looked
-    // for in every folder of the lookup, as the window program does.
-    std::vector<char *> demo_argv;
-    static char empty_name[] = "";
-    demo_argv.push_back(empty_name);
-    for (; i < argc; i++) demo_argv.push_back(argv[i]);
-    std::string picture, found;
-    if (demo_argv.size() == 2) {
-        picture = demo_argv[1];
-    } else if (demo_argv.size() == 1 && notes.has_picture) {
-        picture = notes.picture;
-        const std::vector<std::string> folders =
-            is_default_picture(picture) ? picture_folders() : std::vector<std::string>{""};
-        found = find_in_folders(picture, folders);
-        if (found.empty()) {
-            std::fprintf(stderr,
-                         "mazewalk-headless: %s: the recording's picture is not here (looked in "
-                         "%s); give the picture as the last word\n",
-                         printable(picture).c_str(), printable(folders_text(folders)).c_str());
-            return 1;
-        }
-        file_place(picture, found);
-        demo_argv.push_back(&picture[0]);
-    } else if (place_default_picture(&picture)) {
-        demo_argv = {empty_name, &picture[0]};
-    }
-    demo_argv.push_back(nullptr);
     if (!gif.empty()) {
         if (!walk_gif_open(gif)) fail(q(walk_gif_error));
         write_gif = true;

@@ -30,9 +30,16 @@
 #include "config/version.h"
 #include "image/image.h"
 #include "image/photo.h"
+#include "kernel/posix/lookup.h"
+#include "script/script.h"
 #include "tools/picture/usage.h"
 
 namespace {
+
+// A name from outside as messages show it: no byte of it reaches the terminal as a control.
+std::string shown(const std::string &name) {
+    return printable(name);
+}
 
 // Bad usage: one line on stderr, status 2.
 int bad_usage(const char *problem) {
@@ -84,7 +91,7 @@ Picture read_gif87a(const std::string &path) {
     uint8_t palette[768] = {}; // entries the file does not define stay 0
     picture_extent w = 0, h = 0;
     uint8_t *block = gif_load(path.c_str(), palette, &w, &h, 0);
-    if (!block) throw Failure{path + ": " + gif_message};
+    if (!block) throw Failure{shown(path) + ": " + gif_message};
     return take_block(block, w, h, palette);
 }
 
@@ -92,7 +99,7 @@ Picture read_raw(const std::string &path) {
     uint8_t palette[768] = {};
     picture_extent w = 0, h = 0;
     uint8_t *block = raw_load(path.c_str(), palette, &w, &h);
-    if (!block) throw Failure{path + ": not a raw picture (shorter than its header says)"};
+    if (!block) throw Failure{shown(path) + ": not a raw picture (shorter than its header says)"};
     return take_block(block, w, h, palette);
 }
 
@@ -117,7 +124,7 @@ struct Output {
         fd = mkstemp(temp.data());
         if (fd < 0) {
             temp.clear();
-            throw Failure{target + ": cannot write (" + std::strerror(errno) + ")"};
+            throw Failure{shown(target) + ": cannot write (" + std::strerror(errno) + ")"};
         }
         const mode_t mask = umask(0);
         umask(mask);
@@ -136,7 +143,7 @@ struct Output {
         return f;
     }
     void fail(const std::string &why = "") const {
-        throw Failure{target + ": cannot write" + (why.empty() ? "" : " (" + why + ")")};
+        throw Failure{shown(target) + ": cannot write" + (why.empty() ? "" : " (" + why + ")")};
     }
     void commit() {
         if (fd >= 0 && close(release()) != 0) fail(std::strerror(errno));
@@ -239,7 +246,7 @@ void write_gif(const std::string &path, const Picture &p) {
     std::string message = gif_message;
     mem_free(&block);
     if (!same)
-        throw Failure{path + ": the GIF written does not read back (" + message +
+        throw Failure{shown(path) + ": the GIF written does not read back (" + message +
                       "); write a .mur instead"};
     out.commit();
 }
@@ -298,7 +305,7 @@ int main(int argc, char **argv) {
                 return bad_usage("--max-pixels needs a number of pixels, 1 or more");
             i++;
         } else if (argv[i][0] == '-' && argv[i][1] != 0) {
-            return bad_usage((std::string("unknown option ") + argv[i]).c_str());
+            return bad_usage(("unknown option " + printable(argv[i])).c_str());
         } else {
             files.push_back(argv[i]);
         }
@@ -309,9 +316,16 @@ int main(int argc, char **argv) {
     if (out_kind != ".mur" && out_kind != ".gif" && out_kind != ".png" && out_kind != ".pgm")
         return bad_usage("OUT must end in .mur, .gif, .png or .pgm");
 
+    // OUT is written beside and renamed over its target: one that is IN would replace it.
+    if (same_file(out, in)) {
+        std::fprintf(stderr, "mazewalk-picture: %s is the input; give the output another name\n",
+                     shown(out).c_str());
+        return 2;
+    }
+    const std::string name = shown(in);
     try {
-        if (!file_exists(in.c_str())) throw Failure{in + ": cannot open"};
-        const std::vector<uint8_t> file = photo_read_file(in, in);
+        if (!file_exists(in.c_str())) throw Failure{name + ": cannot open"};
+        const std::vector<uint8_t> file = photo_read_file(in, name);
         Picture picture;
         std::vector<uint8_t> rgba; // the pixels of a photo, still to be quantized
         const bool gif87a = file.size() >= 6 && std::memcmp(file.data(), "GIF87a", 6) == 0;
@@ -319,16 +333,17 @@ int main(int argc, char **argv) {
         const bool photo = !gif87a && !raw;
         if (gif87a) {
             int64_t w, h;
-            if (gif87a_extent(file, &w, &h)) photo_check_extent(in, w, h, max_pixels);
+            if (gif87a_extent(file, &w, &h)) photo_check_extent(name, w, h, max_pixels);
             picture = read_gif87a(in);
         } else if (raw) {
-            if (file.size() >= 4) photo_check_extent(in, be16(file, 0), be16(file, 2), max_pixels);
+            if (file.size() >= 4)
+                photo_check_extent(name, be16(file, 0), be16(file, 2), max_pixels);
             picture = read_raw(in);
         } else {
-            rgba = photo_decode(in, file, max_pixels, &picture.width, &picture.height);
+            rgba = photo_decode(name, file, max_pixels, &picture.width, &picture.height);
         }
         if (picture.width == 0 || picture.height == 0)
-            throw Failure{in + ": the picture has no pixels"};
+            throw Failure{name + ": the picture has no pixels"};
         if (size_w > 0) {
             if (!photo) rgba = to_rgba(picture);
             rgba = photo_resize(rgba, picture.width, picture.height, size_w, size_h);
@@ -336,7 +351,7 @@ int main(int argc, char **argv) {
             picture.height = size_h;
         }
         if (picture.width > 65535 || picture.height > 65535)
-            throw Failure{in + ": larger than 65535 x 65535; use --size"};
+            throw Failure{name + ": larger than 65535 x 65535; use --size"};
         if (photo || size_w > 0)
             picture = photo_quantize(std::move(rgba), picture.width, picture.height);
 

@@ -362,6 +362,58 @@ TEST_F(Runner, PictureNotesAreReadBackUnescaped) {
     EXPECT_EQ(frame_files("o", ".pgm").size(), 6u);
 }
 
+// A note names a picture, not a place: only its own name is looked for, in the current folder,
+// then beside the recording, so that a shared recording draws no other file into its frames;
+// an older recording whose note holds a folder still replays where its picture lies.
+TEST_F(Runner, PictureNotesReachNoOtherFolder) {
+    fs::create_directories(dir / "secret");
+    fs::copy_file(dir / "image.mur", dir / "secret" / "private.mur");
+    const std::string away[] = {"secret/private.mur",
+                                "../" + dir.filename().string() + "/secret/private.mur",
+                                (dir / "secret" / "private.mur").string(), "secret\\private.mur"};
+    for (const std::string &note : away) {
+        fs::remove_all(dir / "f");
+        EXPECT_EQ(run_script("#@ picture " + note + "\n" + quick, "--frames f"), 1) << note;
+        EXPECT_TRUE(frame_files("f", ".pgm").empty()) << note;
+        EXPECT_NE(errors.find("private.mur: the recording's picture is not here"),
+                  std::string::npos)
+            << note << ": " << errors;
+    }
+    // Beside the recording, from another folder; and a note with folders whose picture lies here.
+    fs::create_directories(dir / "shared");
+    fs::copy_file(dir / "image.mur", dir / "shared" / "wall.mur");
+    std::ofstream(dir / "shared" / "walk.script") << "#@ picture wall.mur\n" << quick;
+    ASSERT_EQ(run("--script shared/walk.script --frames beside"), 0) << errors;
+    EXPECT_EQ(frame_files("beside", ".pgm").size(), 6u);
+    fs::copy_file(dir / "image.mur", dir / "private.mur");
+    ASSERT_EQ(run_script("#@ picture /old/folder/private.mur\n" + quick, "--frames old"), 0)
+        << errors;
+    EXPECT_EQ(frame_files("old", ".pgm").size(), 6u);
+}
+
+// A picture name longer than the demo's 79-character buffer is handed over under a short name
+// that keeps its last three characters: the picture loads, a GIF still goes to the decoder.
+TEST_F(Runner, LongPictureNamesLoad) {
+    const fs::path deep = fs::path(std::string(50, 'd')) / (std::string(40, 'p') + ".mur");
+    fs::create_directories(dir / deep.parent_path());
+    fs::copy_file(dir / "image.mur", dir / deep);
+    ASSERT_GE(deep.string().size(), 80u);
+    ASSERT_EQ(run_script(quick, "--frames long -- " + deep.string()), 0) << errors;
+    EXPECT_EQ(frame_files("long", ".pgm").size(), 6u);
+    const std::string gif = std::string(90, 'g') + ".gif";
+    std::ofstream(dir / gif) << "GIF89a" << std::string(20, '\0');
+    EXPECT_EQ(run_script(quick, "-- " + gif), 1);
+    EXPECT_EQ(errors, "mazewalk-headless: " + gif + ": not a GIF file (GIF87a)\n");
+    // The recording's note of a long name, looked up beside the recording, is placed too.
+    fs::create_directories(dir / "rec");
+    fs::copy_file(dir / deep, dir / "rec" / deep.filename().string().append(50, 'x'));
+    std::ofstream(dir / "rec" / "walk.script")
+        << "#@ picture " << deep.filename().string().append(50, 'x') << "\n"
+        << quick;
+    ASSERT_EQ(run("--script rec/walk.script --frames noted"), 0) << errors;
+    EXPECT_EQ(frame_files("noted", ".pgm").size(), 6u);
+}
+
 // A long recording: more than a million presentations replay, and the runner's memory does
 // not grow with the script's length.
 TEST_F(Runner, LongScriptsReplayAsAStream) {
