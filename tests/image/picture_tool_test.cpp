@@ -156,6 +156,44 @@ Bytes raw_declaring(uint16_t w, uint16_t h, size_t pixel_bytes) {
     return b;
 }
 
+Bytes text_bytes(const std::string &text) {
+    return Bytes(text.begin(), text.end());
+}
+
+// A Radiance HDR declaring w x h with `pixel_bytes` bytes of flat RGBE pixels after its header.
+Bytes hdr_file(int w, int h, size_t pixel_bytes) {
+    Bytes b = text_bytes("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y " + std::to_string(h) + " +X " +
+                         std::to_string(w) + "\n");
+    for (size_t i = 0; i < pixel_bytes; i++) b.push_back(uint8_t(i % 4 == 3 ? 128 : 60 + i % 7));
+    return b;
+}
+
+// A binary PGM of w x h samples of 1 byte (maxval 255) or 2 (maxval 65535).
+Bytes pgm_file(int w, int h, int sample_bytes) {
+    Bytes b = text_bytes("P5\n" + std::to_string(w) + " " + std::to_string(h) + "\n" +
+                         (sample_bytes == 2 ? "65535" : "255") + "\n");
+    b.resize(b.size() + size_t(w) * h * sample_bytes, 0x5a);
+    return b;
+}
+
+// A 2 x 2 RGB PSD of 16-bit channels, uncompressed (compression 0: the planes' samples follow)
+// or RLE (1: row byte counts, then PackBits rows, each a literal run of the row's 4 bytes).
+Bytes psd16_file(int compression) {
+    Bytes b = text_bytes("8BPS");
+    for (int v : {0, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 2, 0, 16, 0, 3})
+        b.push_back(uint8_t(v));
+    b.resize(b.size() + 12, 0); // colour mode data, image resources, layers: all empty
+    b.push_back(0);
+    b.push_back(uint8_t(compression));
+    if (compression == 0) {
+        for (int i = 0; i < 3 * 4; i++) b.insert(b.end(), {uint8_t(i * 20), uint8_t(i)});
+    } else {
+        for (int row = 0; row < 3 * 2; row++) b.insert(b.end(), {0, 5});
+        for (int row = 0; row < 3 * 2; row++) b.insert(b.end(), {3, 200, 1, 100, 2});
+    }
+    return b;
+}
+
 // A fresh empty directory in the temporary directory, and what it holds.
 std::string fresh_dir(const std::string &name) {
     const std::string dir = temp_path(name);
@@ -349,14 +387,15 @@ TEST(PictureTool, HelpShowsTheUsage) {
 }
 
 // A picture too large for memory (the address space held to 1 GB here) ends as one line and
-// status 1, however large the sizes the range allows.
+// status 1, however large the sizes the range and the limits, raised, allow.
 TEST(PictureTool, AllocationFailureIsOneLine) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator ends the process on a failed allocation";
 #else
     TempFile mur(tiny_raw(), ".mur");
     const std::string out = temp_path("huge.mur");
-    ToolRun r = run_tool({mur.path, out, "--size", "65535x65535"}, "ulimit -v 1000000; ");
+    ToolRun r = run_tool({mur.path, out, "--size", "65535x65535", "--max-pixels", "4294836225"},
+                         "ulimit -v 1000000; ");
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(one_line(r.error)) << r.error;
     EXPECT_NE(r.error.find("not enough memory"), std::string::npos) << r.error;
@@ -472,6 +511,57 @@ TEST(PictureTool, HugeDeclaredPicturesAreRefusedFromTheirHeaders) {
          1,
          "more than the limit of 5"},
         {"6 pixels, limit 6", bmp_file(3, 2, 24, bmp_exact), ".bmp", {"--max-pixels", "6"}, 0, ""},
+        // The decoder's memory, from the header at the format's own bytes a pixel: a tiny HDR
+        // within the pixel limit would hold floats, 16 bytes each, past the memory limit.
+        {"HDR 6000^2 of 50 bytes",
+         hdr_file(6000, 6000, 0),
+         ".hdr",
+         {},
+         1,
+         "at 16 bytes a pixel needs 576000000 bytes, more than the limit of 536870912"},
+        {"HDR 4^2, 255 bytes",
+         hdr_file(4, 4, 64),
+         ".hdr",
+         {"--max-memory", "255"},
+         1,
+         "more than the limit of 255"},
+        {"HDR 4^2, 256 bytes", hdr_file(4, 4, 64), ".hdr", {"--max-memory", "256"}, 0, ""},
+        {"16-bit PGM 4^2, 127 bytes",
+         pgm_file(4, 4, 2),
+         ".pgm",
+         {"--max-memory", "127"},
+         1,
+         "at 8 bytes a pixel"},
+        {"16-bit PGM 4^2, 128 bytes", pgm_file(4, 4, 2), ".pgm", {"--max-memory", "128"}, 0, ""},
+        {"8-bit PGM 4^2, 63 bytes",
+         pgm_file(4, 4, 1),
+         ".pgm",
+         {"--max-memory", "63"},
+         1,
+         "at 4 bytes a pixel"},
+        {"8-bit PGM 4^2, 64 bytes", pgm_file(4, 4, 1), ".pgm", {"--max-memory", "64"}, 0, ""},
+        // The size made obeys the same limits, before anything is read.
+        {"--size beyond the pixels",
+         bmp_file(3, 2, 24, bmp_exact),
+         ".bmp",
+         {"--size", "12000x12000", "--max-pixels", "100000"},
+         2,
+         "--size 12000x12000"},
+        {"--size beyond the memory",
+         bmp_file(3, 2, 24, bmp_exact),
+         ".bmp",
+         {"--size", "100x100", "--max-memory", "39999"},
+         2,
+         "--size 100x100"},
+        {"--size within both",
+         bmp_file(3, 2, 24, bmp_exact),
+         ".bmp",
+         {"--size", "100x100", "--max-pixels", "10000", "--max-memory", "40000"},
+         0,
+         ""},
+        // The reader decodes a 16-bit PSD's RLE as if its channels were 8-bit: refused.
+        {"16-bit RLE PSD", psd16_file(1), ".psd", {}, 1, "16-bit channels compressed with RLE"},
+        {"16-bit PSD", psd16_file(0), ".psd", {}, 0, ""},
     };
     // Half a gigabyte of address space: a decoder that took a huge picture at its word would
     // fail for memory instead of being refused. The sanitizer's shadow memory needs more.
@@ -498,11 +588,13 @@ TEST(PictureTool, HugeDeclaredPicturesAreRefusedFromTheirHeaders) {
         }
     }
     std::remove(out.c_str());
-    for (const char *bad : {"0", "-1", "12x", "99999999999999999999"}) {
-        TempFile in(bmp_file(3, 2, 24, bmp_exact), ".bmp");
-        ToolRun r = run_tool({in.path, out, "--max-pixels", bad});
-        EXPECT_EQ(r.status, 2) << bad;
-        EXPECT_NE(r.error.find("--max-pixels"), std::string::npos) << r.error;
+    for (const char *option : {"--max-pixels", "--max-memory"}) {
+        for (const char *bad : {"0", "-1", "12x", "99999999999999999999"}) {
+            TempFile in(bmp_file(3, 2, 24, bmp_exact), ".bmp");
+            ToolRun r = run_tool({in.path, out, option, bad});
+            EXPECT_EQ(r.status, 2) << bad;
+            EXPECT_NE(r.error.find(option), std::string::npos) << r.error;
+        }
     }
 }
 

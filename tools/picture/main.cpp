@@ -1,14 +1,16 @@
 // main.cpp -- mazewalk-picture: converts photos and GIFs into pictures the demo loads
 //
-//   mazewalk-picture IN OUT [--size WxH] [--max-pixels N]
+//   mazewalk-picture IN OUT [--size WxH] [--max-pixels N] [--max-memory BYTES]
 //
 // IN: a GIF87a (read by the program's own decoder), a raw picture (.mur), or a PNG, JPEG, BMP,
-// TGA or GIF89a (stb_image), the last reduced to at most 253 colours by libimagequant with
-// index 0 black, 255 white and 200 (the mouse cursor's fill) light grey (photo.cpp). --size
-// resamples to W x H before quantizing. A picture with no pixels, or declaring more than
-// --max-pixels (2^27 unless raised), is refused before it is decoded. OUT by extension: .mur,
-// .gif (GIF87a through giflib), .png (the colours), .pgm (the indices), written beside the
-// target and renamed over it when complete. Errors, a failed allocation among them: one line on
+// TGA, GIF89a, PSD, HDR, PGM/PPM or Softimage PIC (stb_image), the last reduced to at most 253
+// colours by libimagequant with index 0 black, 255 white and 200 (the mouse cursor's fill) light
+// grey (photo.cpp). --size resamples to W x H before quantizing. A picture with no pixels,
+// declaring more than --max-pixels (2^27 unless raised), or whose decoding would hold more than
+// --max-memory bytes (4 for each pixel --max-pixels allows unless given; photo_pixel_bytes), is
+// refused before it is decoded; so is a --size beyond either. OUT by extension: .mur, .gif
+// (GIF87a through giflib), .png (the colours), .pgm (the indices), written beside the target
+// and renamed over it when complete. Errors, a failed allocation among them: one line on
 // stderr and status 1; bad usage: status 2.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,7 +47,7 @@ std::string shown(const std::string &name) {
 int bad_usage(const char *problem) {
     std::fprintf(stderr,
                  "mazewalk-picture: %s; usage: mazewalk-picture IN OUT [--size WxH] "
-                 "[--max-pixels N] (OUT: .mur, .gif, .png or .pgm)\n",
+                 "[--max-pixels N] [--max-memory BYTES] (OUT: .mur, .gif, .png or .pgm)\n",
                  problem);
     return 2;
 }
@@ -286,7 +288,7 @@ bool parse_count(const char *text, int64_t *count) {
 int main(int argc, char **argv) {
     std::vector<std::string> files;
     int size_w = 0, size_h = 0;
-    int64_t max_pixels = PHOTO_MAX_PIXELS;
+    int64_t max_pixels = PHOTO_MAX_PIXELS, max_bytes = 0; // 0: follows max_pixels
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(picture_usage, stdout);
@@ -304,6 +306,10 @@ int main(int argc, char **argv) {
             if (i + 1 >= argc || !parse_count(argv[i + 1], &max_pixels))
                 return bad_usage("--max-pixels needs a number of pixels, 1 or more");
             i++;
+        } else if (std::strcmp(argv[i], "--max-memory") == 0) {
+            if (i + 1 >= argc || !parse_count(argv[i + 1], &max_bytes))
+                return bad_usage("--max-memory needs a number of bytes, 1 or more");
+            i++;
         } else if (argv[i][0] == '-' && argv[i][1] != 0) {
             return bad_usage(("unknown option " + printable(argv[i])).c_str());
         } else {
@@ -311,10 +317,23 @@ int main(int argc, char **argv) {
         }
     }
     if (files.size() != 2) return bad_usage("IN and OUT are needed");
+    // Unless given, the memory limit lets every picture of 8-bit samples within the pixel limit
+    // through: 4 bytes for each of its pixels.
+    if (max_bytes == 0)
+        max_bytes = max_pixels > INT64_MAX / 4 ? INT64_MAX
+                                               : max_pixels * PHOTO_MAX_BYTES / PHOTO_MAX_PIXELS;
     const std::string &in = files[0], &out = files[1];
     const std::string out_kind = lower_extension(out);
     if (out_kind != ".mur" && out_kind != ".gif" && out_kind != ".png" && out_kind != ".pgm")
         return bad_usage("OUT must end in .mur, .gif, .png or .pgm");
+    // The picture made is bounded as a picture read is: by its pixels, and by the 4 bytes a
+    // pixel it takes as the resampler writes it.
+    const int64_t size_pixels = int64_t(size_w) * size_h;
+    if (size_pixels > max_pixels || size_pixels * 4 > max_bytes)
+        return bad_usage(("--size " + std::to_string(size_w) + "x" + std::to_string(size_h) +
+                          " is more than the limit (--max-pixels " + std::to_string(max_pixels) +
+                          ", --max-memory " + std::to_string(max_bytes) + ")")
+                             .c_str());
 
     // OUT is written beside and renamed over its target: one that is IN would replace it.
     if (same_file(out, in)) {
@@ -340,12 +359,15 @@ int main(int argc, char **argv) {
                 photo_check_extent(name, be16(file, 0), be16(file, 2), max_pixels);
             picture = read_raw(in);
         } else {
-            rgba = photo_decode(name, file, max_pixels, &picture.width, &picture.height);
+            rgba = photo_decode(name, file, max_pixels, &picture.width, &picture.height, max_bytes);
         }
         if (picture.width == 0 || picture.height == 0)
             throw Failure{name + ": the picture has no pixels"};
         if (size_w > 0) {
-            if (!photo) rgba = to_rgba(picture);
+            if (!photo) {
+                photo_check_bytes(name, picture.width, picture.height, 4, max_bytes);
+                rgba = to_rgba(picture);
+            }
             rgba = photo_resize(rgba, picture.width, picture.height, size_w, size_h);
             picture.width = size_w;
             picture.height = size_h;

@@ -4,18 +4,23 @@
 #include "config/version.h"
 
 const char picture_usage[] =
-    "usage: mazewalk-picture IN OUT [--size WxH] [--max-pixels N]\n"
+    "usage: mazewalk-picture IN OUT [--size WxH] [--max-pixels N] [--max-memory BYTES]\n"
     "\n"
     "Converts a picture into one the walk loads.\n"
     "\n"
     "  IN            GIF87a or .mur (kept as they are: palette and indices), or PNG, JPEG, BMP,\n"
-    "                TGA, GIF89a (reduced to 253 colours; index 0 black, 255 white, and 200, the\n"
-    "                mouse cursor's fill, light grey)\n"
+    "                TGA, GIF89a, PSD (but not 16-bit RLE), HDR, PGM/PPM, Softimage PIC\n"
+    "                (reduced to 253 colours; index 0 black, 255 white, and 200, the mouse\n"
+    "                cursor's fill, light grey)\n"
     "  OUT           by its extension: .mur (the raw picture), .gif (GIF87a), .png (the colours)\n"
-    "                or .pgm (the palette indices)\n"
-    "  --size WxH    resamples to W x H pixels first (then reduced as a photo is)\n"
+    "                or .pgm (the palette indices); OUT may not be IN\n"
+    "  --size WxH    resamples to W x H pixels first (then reduced as a photo is); W x H obeys\n"
+    "                both limits below\n"
     "  --max-pixels N  refuses pictures of more than N pixels before reading them (the\n"
     "                limit: 134217728, 2^27)\n"
+    "  --max-memory BYTES  refuses pictures whose decoding would hold more than BYTES, at 4\n"
+    "                bytes a pixel, 8 for 16-bit samples, 16 for HDR (the limit: 4 bytes for\n"
+    "                each pixel --max-pixels allows, 536870912 unless it is raised)\n"
     "  --help        shows this text\n"
     "  --version     shows the version and the licence\n";
 
