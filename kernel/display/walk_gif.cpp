@@ -8,13 +8,12 @@
 #include "kernel/display/walk_gif.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include <gif_lib.h>
@@ -93,6 +92,21 @@ int failed(const std::string &what, int error) {
     else
         walk_gif_error = gif_path + ": " + what + " (" + GifErrorString(error) + ")";
     return 0;
+}
+
+// A file of its own beside `path` under a name no one can foresee, made exclusively (O_EXCL:
+// whatever lies at a name, a planted link among them, is never opened) with the usual mode,
+// 0666 less the umask, as open applies it; the page's file system has no umask to ask.
+int create_beside(const std::string &path, std::string *made) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; attempt++) {
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, ".%08x%08x", random(), random());
+        *made = path + suffix;
+        const int fd = open(made->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 // Ends the file: renamed to its name when `ok`, else removed.
@@ -183,18 +197,12 @@ bool same_colour(const uint8_t *palette_a, uint8_t a, const uint8_t *palette_b, 
 int walk_gif_open(const std::string &path) {
     int error = 0;
     gif_path = path;
-    // Made exclusively beside its target (a link planted there is never followed), with the
-    // usual mode rather than mkstemp's 0600.
-    temp_path = path + ".XXXXXX";
-    gif_fd = mkstemp(temp_path.data());
+    gif_fd = create_beside(path, &temp_path);
     if (gif_fd < 0) {
         temp_path.clear();
         walk_gif_error = gif_path + ": cannot write (" + std::strerror(errno) + ")";
         return 0;
     }
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(gif_fd, 0666 & ~mask);
     pending.clear();
     bytes_taken = 0;
     write_error = 0;
