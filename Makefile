@@ -5,7 +5,7 @@ PRESETS := $(CONFIGURATIONS) fuzz
 JOBS ?= $(shell nproc)
 WEB_PORT ?= 8000
 
-.PHONY: help test run web deps bench dist clean presets $(addprefix test-,$(PRESETS))
+.PHONY: help test run web deps bench dist install deb clean presets $(addprefix test-,$(PRESETS))
 
 help:
 	@echo "make run [PICTURE=FILE]  builds the SDL program and starts the walk in a window"
@@ -15,13 +15,17 @@ help:
 	@echo "make web                 builds the web page and serves it on 127.0.0.1:$(WEB_PORT)"
 	@echo "make bench               the benchmarks"
 	@echo "make dist                the Windows builds in one zip"
+	@echo "make install             installs the programs into PREFIX=DIR (/usr/local; DESTDIR stages)"
+	@echo "make deb                 the Debian package, build/mazewalk_VERSION_ARCH.deb"
 	@echo "make deps                installs every package the project needs"
 	@echo "make presets             regenerates CMakePresets.json from the configurations"
 	@echo "make clean               removes build/"
+	@echo "make help                this list"
 	@echo "JOBS=N sets the build's parallel jobs (now $(JOBS))."
 
+# Each target installs the packages of its own set first (tools/install-deps --list SET).
 deps:
-	@tools/install-deps
+	@tools/install-deps all
 
 # Each configuration's time (configure, build and tests) is printed after it and in a closing
 # table, so that the whole run's budget can be watched as configurations are added.
@@ -59,7 +63,8 @@ run:
 	@JOBS=$(JOBS) tools/run-walk $(PICTURE)
 
 # The walk in a browser: builds the web configuration and serves its folder on 127.0.0.1.
-web: deps
+web:
+	@tools/install-deps web
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j $(JOBS)
 	@echo "make web: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
@@ -89,7 +94,8 @@ bench: deps
 
 # The Windows builds in one zip: a folder per configuration with the program, the default
 # picture and a text on running it.
-dist: deps
+dist:
+	@tools/install-deps dist
 	@JOBS=$(JOBS) tools/make-dist build/mazewalk-windows.zip
 
 clean:
@@ -100,7 +106,9 @@ clean:
 # build/mazewalk_VERSION_ARCH.deb.
 PREFIX ?= /usr/local
 .PHONY: install deb
-install: deps
+install:
+	@tools/install-deps install
 	@JOBS=$(JOBS) packaging/install "$(PREFIX)"
-deb: deps
+deb:
+	@tools/install-deps install
 	@JOBS=$(JOBS) packaging/deb

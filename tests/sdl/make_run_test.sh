@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# make_run_test.sh -- `make run` installs only the sdl build's packages and builds only the
-# program (with its picture), honouring JOBS; `make help` and a wrong `make test-NAME` name the
-# targets and configurations.
+# make_run_test.sh -- each target installs only its own set of packages (`make run` the sdl
+# build's, `make install` no Wine, MinGW, Emscripten or Chromium), `make run` builds only the
+# program (with its picture), honouring JOBS; `make help` names the targets the README names, and
+# a wrong `make test-NAME` the configurations.
 #
 # Usage: make_run_test.sh SOURCE_DIR
 set -uo pipefail
@@ -15,19 +16,41 @@ fail() {
     failures=$((failures + 1))
 }
 
-# The run set: the sdl build and nothing of the workshop.
-run_set=$("$source/tools/install-deps" --list run)
+# Each target installs its own set before anything else: TARGET SET, then packages the set must
+# hold (what the target builds needs them) and, after "!", packages it must not (what only other
+# targets or the tests need).
 all_set=$("$source/tools/install-deps" --list all)
-grep -qx libsdl2-dev <<<"$run_set" || fail "the run set lacks libsdl2-dev: $run_set"
-for p in wine wine32:i386 mingw-w64 emscripten chromium libgtest-dev xvfb imagemagick; do
-    grep -qx "$p" <<<"$run_set" && fail "the run set installs $p"
-    grep -qx "$p" <<<"$all_set" || fail "the full set lacks $p"
-done
-for p in $run_set; do grep -qx "$p" <<<"$all_set" || fail "the full set lacks $p"; done
+while read -r target set needs; do
+    dry=$(make -s -n -C "$source" "$target" 2>&1)
+    first=$(head -n 1 <<<"$dry")
+    [ "$first" = "tools/install-deps $set" ] ||
+        fail "make $target does not start by installing the $set set: $first"
+    asked=$(grep '^tools/install-deps' <<<"$dry" | sort -u)
+    [ "$asked" = "tools/install-deps $set" ] || fail "make $target asks for other sets too: $asked"
+    list=$("$source/tools/install-deps" --list "$set") || { fail "no set $set"; continue; }
+    wanted=1
+    for p in $needs; do
+        if [ "$p" = '!' ]; then wanted=0; continue; fi
+        if grep -qx -- "$p" <<<"$list"; then
+            [ $wanted = 1 ] || fail "the $set set of make $target installs $p"
+        else
+            [ $wanted = 0 ] || fail "the $set set of make $target lacks $p"
+        fi
+    done
+    for p in $list; do grep -qx -- "$p" <<<"$all_set" || fail "the full set lacks $set's $p"; done
+done <<'TARGETS'
+run     run     cmake g++ python3 libsdl2-dev ! wine wine32:i386 mingw-w64 emscripten chromium libgtest-dev xvfb imagemagick libimagequant-dev
+install install libsdl2-dev libpng-dev libgif-dev libstb-dev libimagequant-dev dpkg-dev file ! wine wine64 wine32:i386 mingw-w64 emscripten node-acorn chromium libgtest-dev xvfb lintian
+deb     install
+web     web     cmake g++ emscripten node-acorn libstb-dev dpkg-dev python3 ! wine wine32:i386 mingw-w64 chromium libsdl2-dev
+dist    dist    cmake g++ mingw-w64 zip ! wine wine32:i386 emscripten chromium libsdl2-dev
+deps    all     wine wine32:i386 chromium libgtest-dev libbenchmark-dev xvfb lintian clang
+test    all
+bench   all
+TARGETS
 "$source/tools/install-deps" --list nosuch 2>/dev/null && fail "an unknown set was taken"
 
 dry=$(make -s -n -C "$source" run JOBS=3 PICTURE=walls.gif)
-grep -q "tools/install-deps run$" <<<"$dry" || fail "make run installs another set: $dry"
 grep -q "JOBS=3 tools/run-walk walls.gif" <<<"$dry" || fail "make run does not pass JOBS: $dry"
 
 # run-walk in a copy of its folder, with a cmake that logs its words and builds a program that
@@ -50,8 +73,15 @@ grep -qx "cmake --build --preset sdl -j 3 --target mazewalk" <<<"$log" ||
 grep -qx "ran in $work/here with walls.gif" <<<"$log" ||
     fail "the program did not run in the caller's folder with the picture as given: $log"
 
+# make help names every target the README names, and the configurations test-NAME takes.
 help=$(make -s -C "$source" help)
-for word in run test test-NAME web bench dist deps clean JOBS headless sdl win32-wing fuzz; do
+readme_targets=$(grep -oE '\bmake [a-z][a-z0-9-]*' "$source/README.md" | cut -d' ' -f2 | sort -u)
+[ -n "$readme_targets" ] || fail "the README names no make target"
+for target in $readme_targets; do
+    case $target in test-*) word=${target#test-} ;; *) word=$target ;; esac
+    grep -qw -- "$word" <<<"$help" || fail "make help does not name $target, which the README names"
+done
+for word in test-NAME JOBS headless sdl win32-wing fuzz; do
     grep -qw -- "$word" <<<"$help" || fail "make help does not name $word"
 done
 wrong=$(make -s -C "$source" test-nosuch 2>&1) && fail "make test-nosuch succeeded"

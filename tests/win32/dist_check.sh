@@ -77,6 +77,12 @@ for line in "${configurations[@]}"; do
     found=$(cd "$dir" && find . -mindepth 1 -printf '%P\n' | sort | tr '\n' ' ')
     [ "$found" = "$files " ] || harness_fail "$name holds [${found% }], not [$files]"
     [ "$(head -c 2 "$dir/mazewalk.exe")" = MZ ] || harness_fail "$name/mazewalk.exe is no program"
+    # Shipped without debug information.
+    sections=$(i686-w64-mingw32-objdump -h "$dir/mazewalk.exe" |
+        awk '$1 ~ /^[0-9]+$/ {print $2}') || harness_fail "objdump cannot read $name/mazewalk.exe"
+    grep -q '^\.text$' <<<"$sections" || harness_fail "$name/mazewalk.exe lists no .text: $sections"
+    debug=$(grep -E '^\.z?debug' <<<"$sections" | tr '\n' ' ' || true)
+    [ -z "$debug" ] || harness_fail "$name/mazewalk.exe carries debug sections: $debug"
     grep -q $'\r$' "$dir/README.txt" || harness_fail "$name/README.txt lacks Windows line ends"
     grep -q "Maze Walk ($name)" "$dir/README.txt" || harness_fail "$name/README.txt names no build"
     if [ "$backend" = truecolour ]; then
