@@ -5,10 +5,11 @@ PRESETS := $(CONFIGURATIONS) fuzz
 JOBS ?= $(shell nproc)
 WEB_PORT ?= 8000
 
-.PHONY: help test run web deps bench dist install deb clean presets $(addprefix test-,$(PRESETS))
+.PHONY: help test run picture web deps bench dist install deb clean presets $(addprefix test-,$(PRESETS))
 
 help:
 	@echo "make run [PICTURE=FILE]  builds the SDL program and starts the walk in a window"
+	@echo "make picture             builds the picture converter alone (mazewalk-picture)"
 	@echo "make test                builds and tests every configuration"
 	@echo "make test-NAME           one configuration, NAME one of:"
 	@echo "                         $(PRESETS)"
@@ -61,6 +62,13 @@ presets:
 run:
 	@tools/install-deps run
 	@JOBS=$(JOBS) tools/run-walk $(PICTURE)
+
+# The picture converter alone, in the headless tree.
+picture:
+	@tools/install-deps picture
+	cmake --preset headless >/dev/null
+	cmake --build --preset headless -j $(JOBS) --target mazewalk-picture
+	@echo "make picture: build/headless/tools/picture/mazewalk-picture"
 
 # The walk in a browser: builds the web configuration and serves its folder on 127.0.0.1.
 web:

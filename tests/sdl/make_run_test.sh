@@ -40,6 +40,7 @@ while read -r target set needs; do
     for p in $list; do grep -qx -- "$p" <<<"$all_set" || fail "the full set lacks $set's $p"; done
 done <<'TARGETS'
 run     run     cmake g++ python3 libsdl2-dev ! wine wine32:i386 mingw-w64 emscripten chromium libgtest-dev xvfb imagemagick libimagequant-dev
+picture picture cmake g++ libpng-dev libgif-dev libstb-dev libimagequant-dev ! libsdl2-dev wine wine32:i386 mingw-w64 emscripten chromium dpkg-dev
 install install libsdl2-dev libpng-dev libgif-dev libstb-dev libimagequant-dev dpkg-dev file ! wine wine64 wine32:i386 mingw-w64 emscripten node-acorn chromium libgtest-dev xvfb lintian
 deb     install
 web     web     cmake g++ emscripten node-acorn libstb-dev dpkg-dev python3 ! wine wine32:i386 mingw-w64 chromium libsdl2-dev
@@ -52,6 +53,11 @@ TARGETS
 
 dry=$(make -s -n -C "$source" run JOBS=3 PICTURE=walls.gif)
 grep -q "JOBS=3 tools/run-walk walls.gif" <<<"$dry" || fail "make run does not pass JOBS: $dry"
+
+# make picture builds the converter and nothing else.
+dry=$(make -s -n -C "$source" picture JOBS=3)
+[ "$(grep '^cmake --build' <<<"$dry")" = "cmake --build --preset headless -j 3 --target mazewalk-picture" ] ||
+    fail "make picture builds more than the converter: $dry"
 
 # run-walk in a copy of its folder, with a cmake that logs its words and builds a program that
 # says where it runs.

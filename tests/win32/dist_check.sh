@@ -45,6 +45,10 @@ for notice in LICENSE NOTICES; do
         harness_fail "$notice.txt is not the repository's $notice with Windows line ends"
 done
 readme=$(tr -d '\r' <"$dist/README.txt")
+# Every text reads in a window of 92 columns, as Notepad opens it.
+long=$(cd "$dist" && find . -name README.txt -exec awk '{ sub(/\r$/, "") }
+    length($0) > 92 { printf "%s:%d (%d characters) ", FILENAME, FNR, length($0) }' {} +)
+[ -z "$long" ] || harness_fail "lines longer than 92 characters: $long"
 grep -q $'\r$' "$dist/README.txt" || harness_fail "README.txt lacks Windows line ends"
 for name in $expected_folders; do
     grep -q "^  $name " <<<"$readme" || harness_fail "README.txt does not offer $name"
@@ -59,7 +63,7 @@ names = zipfile.ZipFile(sys.argv[1]).namelist()
 print(next(n.split("/")[1] for n in names if n.count("/") >= 2))' "$zip")
 [ "$zip_first" = "$first" ] || harness_fail "the zip's first folder is $zip_first, not $first"
 grep -q "^On today's Windows, with a true-colour display, take $first:" <<<"$readme" &&
-    grep -q "^displays the others refuse, 16-bit Windows among them" <<<"$readme" &&
+    grep -q "^displays the others refuse\." <<<"$readme" &&
     grep -q "^  $first .*for today's Windows" <<<"$readme" ||
     harness_fail "README.txt does not recommend $first for today's Windows"
 grep -q "^  win16-gdi .*runs on any display" <<<"$readme" &&
