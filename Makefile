@@ -5,7 +5,7 @@ PRESETS := $(CONFIGURATIONS) fuzz
 JOBS ?= $(shell nproc)
 WEB_PORT ?= 8000
 
-.PHONY: help test run picture web deps bench dist install deb clean presets $(addprefix test-,$(PRESETS))
+.PHONY: help test run picture web deps bench dist screenshots install deb clean presets $(addprefix test-,$(PRESETS))
 
 help:
 	@echo "make run [PICTURE=FILE]  builds the SDL program and starts the walk in a window"
@@ -16,6 +16,7 @@ help:
 	@echo "make web                 builds the web page and serves it on 127.0.0.1:$(WEB_PORT)"
 	@echo "make bench               the benchmarks"
 	@echo "make dist                the Windows builds in one zip"
+	@echo "make screenshots         makes every picture under docs/ again from the programs"
 	@echo "make install             installs the programs into PREFIX=DIR (/usr/local; DESTDIR stages)"
 	@echo "make deb                 the Debian package, build/mazewalk_VERSION_ARCH.deb"
 	@echo "make deps                installs every package the project needs"
@@ -105,6 +106,10 @@ bench: deps
 dist:
 	@tools/install-deps dist
 	@JOBS=$(JOBS) tools/make-dist build/mazewalk-windows.zip
+
+# Every picture under docs/, kept by the tests that drive the programs (tools/screenshots).
+screenshots: deps
+	@JOBS=$(JOBS) tools/screenshots
 
 clean:
 	rm -rf build

@@ -2,17 +2,15 @@
 # end_to_end.sh -- the SDL program in an X server of its own (Xvfb), checked against the
 # headless runner's frame of the same moment, then walked and ended with the right button.
 #
-# Usage: end_to_end.sh MAZEWALK ASSETS_DIR SOURCE_DIR HEADLESS_PRESET SCREEN_W SCREEN_H [SHOT]
+# Usage: end_to_end.sh MAZEWALK ASSETS_DIR SOURCE_DIR HEADLESS_PRESET SCREEN_W SCREEN_H
 #   MAZEWALK         the SDL program; it runs in ASSETS_DIR, where the default picture is
 #   HEADLESS_PRESET  the headless configuration of the same screen size (built when missing)
-#   SHOT             optional: where to save a screenshot of the walk (PNG)
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/../support/x11.sh"
 source "$(dirname "$(realpath "$0")")/session.sh"
 x11_name=end_to_end
 
 sdl_begin "$@"
-shot_out=${7:-}
 
 # --- the reference: the headless runner of the same size ------------------------------------
 x11_reference "$work" "$assets" "$W" "$H"
@@ -47,11 +45,6 @@ sleep 0.3
 shoot "$work/start2.png"
 still=$(x11_differ "$work/start1.png" "$work/start2.png")
 [ "$still" = 0 ] || x11_fail "the view moved by $still pixels with the pointer in the middle"
-
-if [ -n "$shot_out" ]; then
-    x11_corridor_shot point shoot "$shot_out" "$W" "$H"
-    echo "end_to_end: screenshot of the walk in $shot_out"
-fi
 
 # Pointer above the middle: forward. More must change than the two cursor squares; a busy
 # machine may take a while to show it (10 s at most).

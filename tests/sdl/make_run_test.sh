@@ -48,6 +48,7 @@ dist    dist    cmake g++ mingw-w64 zip ! wine wine32:i386 emscripten chromium l
 deps    all     wine wine32:i386 chromium libgtest-dev libbenchmark-dev xvfb lintian clang
 test    all
 bench   all
+screenshots all
 TARGETS
 "$source/tools/install-deps" --list nosuch 2>/dev/null && fail "an unknown set was taken"
 

@@ -7,10 +7,12 @@
 #   HEADLESS_PRESET  the headless configuration of the same screen size (built when missing)
 #
 # The window is photographed at moments when its picture stands still (two screenshots a
-# moment apart agree): the title screen, the walk's first view, the view after a walk and a
-# turn, the map, the map at another scale. The replay must show each of them, in that order,
-# through its display palette: a replay that ran one step differently stands elsewhere in the
-# maze and shows none of the later ones.
+# moment apart agree): the title screen, the walk's first view, the view after a turn and a
+# walk into a corridor, the map, the map at another scale. The replay must show each of them,
+# in that order, through its display palette: a replay that ran one step differently stands
+# elsewhere in the maze and shows none of the later ones. With MAZEWALK_SCREENSHOT_DIR set
+# (tools/screenshots), the corridor's photograph, once the replay has shown it, is kept there
+# as screenshot.png at zoom 2.
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/../support/x11.sh"
 source "$(dirname "$(realpath "$0")")/session.sh"
@@ -66,13 +68,7 @@ sleep 0.2
 xdotool click --window "$window" 1
 sleep 0.5
 still start title "the click did not start the walk: the window still shows the title"
-point "$cx" $((H / 4)) # forward
-sleep 0.8
-point $((W * 7 / 8)) "$cy" # turn right
-sleep 0.4
-point "$cx" $((H * 3 / 10)) # forward again
-sleep 0.5
-point "$cx" "$cy"
+x11_corridor_walk point "$W" "$H"
 sleep 0.3
 still walk start "the walk did not move: its view is the first one"
 xdotool mousedown --window "$window" 1
@@ -112,4 +108,8 @@ for name in "${shots[@]}"; do
     echo "record_end_to_end: the window's $name is the replay's frame $((at - 1))"
     from=$((at + 1))
 done
+if [ -n "${MAZEWALK_SCREENSHOT_DIR:-}" ]; then
+    convert "$work/walk-a.png" -sample 200% "$MAZEWALK_SCREENSHOT_DIR/screenshot.png"
+    echo "record_end_to_end: the corridor kept as $MAZEWALK_SCREENSHOT_DIR/screenshot.png"
+fi
 echo "record_end_to_end: 1 passed, 0 failed"

@@ -14,7 +14,7 @@
 #   x11_changes BEFORE SHOT MIN SECONDS SHOOT...  until it differs from BEFORE in > MIN pixels
 #   x11_runner PRESET SOURCE           the reference runner and its default picture
 #   x11_reference WORK RUN_DIR W H     the runner's title screen and the walk's first view
-#   x11_corridor_shot POINT SHOOT OUT W H   the README's screenshot of a walk into a corridor
+#   x11_corridor_walk POINT W H        from the walk's first view into a corridor, then still
 # Each try of x11_until first runs $x11_check (a command that fails the test when the program
 # under test has ended; x11_running by default), so a deadline is never waited out for a
 # program that is gone.
@@ -229,15 +229,13 @@ x11_wait_exit() {
 
 # For the README's screenshot: from the walk's first view, turn about three quarters to the
 # left (two heading steps a frame for about 96 frames at 60 Hz) to face a corridor, walk into
-# it, and photograph the view into OUT. POINT and SHOOT are the caller's pointer (virtual
-# pixels) and screenshot commands.
-x11_corridor_shot() {
-    local point=$1 shoot=$2 out=$3 W=$4 H=$5
+# it, and stand still with the pointer in the middle. POINT is the caller's pointer command
+# (virtual pixels).
+x11_corridor_walk() {
+    local point=$1 W=$2 H=$3
     $point $((W / 2 - 120 * W / 320)) $((H / 2))
     sleep 1.5
     $point $((W / 2)) $((H * 3 / 10))
     sleep 0.4
     $point $((W / 2)) $((H / 2))
-    sleep 0.2
-    $shoot "$out"
 }

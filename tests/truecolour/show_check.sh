@@ -9,11 +9,16 @@
 #   MAZEWALK mazewalk.exe; TEMPLATE the Wine template (tests/support/wine/harness.sh)
 #   RUNNER   the headless runner (320x200); PICTURE its default picture
 #   SHOT     optional (walk): where to save the walk's first view at 1000x700 (PNG)
+# With MAZEWALK_SCREENSHOT_DIR set (tools/screenshots), the walk runs with the default picture
+# as it is, and its first view at 1000x700, once it matches, is kept there as
+# windows-truecolour.png.
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/../support/wine/harness.sh"
 
 case_name=$1 exe=$(realpath "$2") template=$3 runner=$(realpath "$4") picture=$(realpath "$5")
 shot_out=${6:-}
+docs=${MAZEWALK_SCREENSHOT_DIR:-}
+[ -z "$docs" ] || shot_out=$docs/windows-truecolour.png
 harness_name="truecolour $case_name"
 [ -f "$exe" ] || harness_fail "no program at $exe"
 [ -x "$runner" ] || harness_fail "no headless runner at $runner"
@@ -23,9 +28,11 @@ harness_begin "$template"
 work=$harness_work
 
 # --- the picture: the default one with all 256 palette entries made distinct, more than an
-# 8-bit display under Wine can show (it keeps 20 entries for itself) -------------------------
+# 8-bit display under Wine can show (it keeps 20 entries for itself); for the screenshot, the
+# default one as it is ---------------------------------------------------------------------
 mkdir "$work/run"
-python3 - "$picture" "$work/run/image.mur" <<'PY'
+[ -z "$docs" ] || cp "$picture" "$work/run/image.mur"
+[ -n "$docs" ] || python3 - "$picture" "$work/run/image.mur" <<'PY'
 import sys
 data = bytearray(open(sys.argv[1], "rb").read())
 for i in range(256):  # big-endian W and H, then the palette; the low nibbles number the entry
@@ -44,6 +51,7 @@ reference() {
     x11_runner=$runner
     x11_reference "$work" "$work/run" "$W" "$H"
     title_reference=$x11_title start_reference=$x11_start_view
+    [ -z "$docs" ] || return 0
     # The walk's first view must show colours of entries beyond the 236 an 8-bit display
     # under Wine gives exactly (each palette entry is a colour of its own).
     python3 - "$work/run/image.mur" "$start_reference" <<'PY' ||

@@ -2,19 +2,20 @@
 # end_to_end.sh -- the Windows program under Wine in an Xvfb of its own, checked against the
 # headless runner's frames of the same moments.
 #
-# Usage: end_to_end.sh CASE MAZEWALK TEMPLATE SOURCE_DIR HEADLESS_PRESET W H ZOOM [SHOT]
+# Usage: end_to_end.sh CASE MAZEWALK TEMPLATE SOURCE_DIR HEADLESS_PRESET W H ZOOM
 #   CASE      walk: 8-bit display, window, title screen, walk, right button
 #             close: 8-bit display, closing the window on the title screen and mid-walk
 #             truecolour: 24-bit display, the colour-depth message box
 #   MAZEWALK  mazewalk.exe; TEMPLATE the Wine template (tests/support/wine/harness.sh)
 #   HEADLESS_PRESET  the headless configuration of the same W x H (built when missing)
 #   ZOOM      the zoom the program takes on a palette display
-#   SHOT      optional (walk): where to save a screenshot of the walk (PNG)
+# With MAZEWALK_SCREENSHOT_DIR set (tools/screenshots), the walk case keeps the window's first
+# view, once it matches the runner's frame, as windows.png in that folder.
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/../support/wine/harness.sh"
 
 case_name=$1 exe=$(realpath "$2") template=$3 source=$(realpath "$4") preset=$5
-W=$6 H=$7 zoom=$8 shot_out=${9:-}
+W=$6 H=$7 zoom=$8
 harness_name="end_to_end $case_name"
 [ -f "$exe" ] || harness_fail "no program at $exe"
 depth=8
@@ -85,9 +86,9 @@ walk)
         harness_fail "the walk's first view differs from the headless frame in $harness_count pixels"
     harness_say "the walk's first view matches the headless frame pixel for pixel"
 
-    if [ -n "$shot_out" ]; then
-        x11_corridor_shot point harness_shoot "$shot_out" "$W" "$H"
-        harness_say "screenshot of the walk in $shot_out"
+    if [ -n "${MAZEWALK_SCREENSHOT_DIR:-}" ]; then
+        cp "$work/start.png" "$MAZEWALK_SCREENSHOT_DIR/windows.png"
+        harness_say "the first view kept as $MAZEWALK_SCREENSHOT_DIR/windows.png"
     fi
 
     # Pointer above the middle: forward. More must change than the two cursor squares; a busy
