@@ -5,7 +5,8 @@ PRESETS := $(CONFIGURATIONS) fuzz
 JOBS ?= $(shell nproc)
 WEB_PORT ?= 8000
 
-.PHONY: help test run picture web deps bench dist screenshots install deb clean presets $(addprefix test-,$(PRESETS))
+.PHONY: help test run picture web deps bench dist screenshots clean presets
+.PHONY: $(addprefix test-,$(PRESETS))
 
 help:
 	@echo "make run [PICTURE=FILE]  builds the SDL program and starts the walk in a window"

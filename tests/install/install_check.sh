@@ -109,7 +109,8 @@ window=$x11_id zoom=$((x11_w / 320))
 x11_point "$window" $((px * zoom + zoom / 2)) $((py * zoom + zoom / 2))
 convert "$work/frames/frame-000299.png" -sample $((zoom * 100))% "png24:$work/expected.png"
 running() {
-    x11_running "the program ended before its title screen matched (did it find its picture from $elsewhere, moved to $moved?)"
+    x11_running "the program ended before its title screen matched (did it find its picture" \
+        "from $elsewhere, moved to $moved?)"
 }
 x11_check=running
 shoot() { x11_shoot "$window" "$1"; }

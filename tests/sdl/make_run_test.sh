@@ -16,40 +16,41 @@ fail() {
     failures=$((failures + 1))
 }
 
-# Each target installs its own set before anything else: TARGET SET, then packages the set must
-# hold (what the target builds needs them) and, after "!", packages it must not (what only other
-# targets or the tests need).
+# Each target installs its own set before anything else. check_set TARGET SET NEEDS REFUSED:
+# the set must hold the packages NEEDS (what the target builds needs them) and none of REFUSED
+# (what only other targets or the tests need), and be part of the full set.
 all_set=$("$source/tools/install-deps" --list all)
-while read -r target set needs; do
+check_set() {
+    local target=$1 set=$2 needs=$3 refused=$4 dry first asked list p
     dry=$(make -s -n -C "$source" "$target" 2>&1)
     first=$(head -n 1 <<<"$dry")
     [ "$first" = "tools/install-deps $set" ] ||
         fail "make $target does not start by installing the $set set: $first"
     asked=$(grep '^tools/install-deps' <<<"$dry" | sort -u)
     [ "$asked" = "tools/install-deps $set" ] || fail "make $target asks for other sets too: $asked"
-    list=$("$source/tools/install-deps" --list "$set") || { fail "no set $set"; continue; }
-    wanted=1
+    list=$("$source/tools/install-deps" --list "$set") || { fail "no set $set"; return; }
     for p in $needs; do
-        if [ "$p" = '!' ]; then wanted=0; continue; fi
-        if grep -qx -- "$p" <<<"$list"; then
-            [ $wanted = 1 ] || fail "the $set set of make $target installs $p"
-        else
-            [ $wanted = 0 ] || fail "the $set set of make $target lacks $p"
-        fi
+        grep -qx -- "$p" <<<"$list" || fail "the $set set of make $target lacks $p"
+    done
+    for p in $refused; do
+        grep -qx -- "$p" <<<"$list" && fail "the $set set of make $target installs $p"
     done
     for p in $list; do grep -qx -- "$p" <<<"$all_set" || fail "the full set lacks $set's $p"; done
-done <<'TARGETS'
-run     run     cmake g++ python3 libsdl2-dev ! wine wine32:i386 mingw-w64 emscripten chromium libgtest-dev xvfb imagemagick libimagequant-dev
-picture picture cmake g++ libpng-dev libgif-dev libstb-dev libimagequant-dev ! libsdl2-dev wine wine32:i386 mingw-w64 emscripten chromium dpkg-dev
-install install libsdl2-dev libpng-dev libgif-dev libstb-dev libimagequant-dev dpkg-dev file ! wine wine64 wine32:i386 mingw-w64 emscripten node-acorn chromium libgtest-dev xvfb lintian
-deb     install
-web     web     cmake g++ emscripten node-acorn libstb-dev dpkg-dev python3 ! wine wine32:i386 mingw-w64 chromium libsdl2-dev
-dist    dist    cmake g++ mingw-w64 zip ! wine wine32:i386 emscripten chromium libsdl2-dev
-deps    all     wine wine32:i386 chromium libgtest-dev libbenchmark-dev xvfb lintian clang
-test    all
-bench   all
-screenshots all
-TARGETS
+}
+windows="wine wine64 wine32:i386 mingw-w64"
+check_set run run "cmake g++ python3 libsdl2-dev" \
+    "$windows emscripten chromium libgtest-dev xvfb imagemagick libimagequant-dev"
+check_set picture picture "cmake g++ libpng-dev libgif-dev libstb-dev libimagequant-dev" \
+    "$windows emscripten chromium libsdl2-dev dpkg-dev"
+check_set install install \
+    "libsdl2-dev libpng-dev libgif-dev libstb-dev libimagequant-dev dpkg-dev file" \
+    "$windows emscripten node-acorn chromium libgtest-dev xvfb lintian"
+check_set deb install "" ""
+check_set web web "cmake g++ emscripten node-acorn libstb-dev dpkg-dev python3" \
+    "$windows chromium libsdl2-dev"
+check_set dist dist "cmake g++ mingw-w64 zip" "wine wine32:i386 emscripten chromium libsdl2-dev"
+check_set deps all "$windows chromium libgtest-dev libbenchmark-dev xvfb lintian clang" ""
+for target in test bench screenshots; do check_set $target all "" ""; done
 "$source/tools/install-deps" --list nosuch 2>/dev/null && fail "an unknown set was taken"
 
 dry=$(make -s -n -C "$source" run JOBS=3 PICTURE=walls.gif)
@@ -57,7 +58,8 @@ grep -q "JOBS=3 tools/run-walk walls.gif" <<<"$dry" || fail "make run does not p
 
 # make picture builds the converter and nothing else.
 dry=$(make -s -n -C "$source" picture JOBS=3)
-[ "$(grep '^cmake --build' <<<"$dry")" = "cmake --build --preset headless -j 3 --target mazewalk-picture" ] ||
+built=$(grep '^cmake --build' <<<"$dry")
+[ "$built" = "cmake --build --preset headless -j 3 --target mazewalk-picture" ] ||
     fail "make picture builds more than the converter: $dry"
 
 # run-walk in a copy of its folder, with a cmake that logs its words and builds a program that
