@@ -30,23 +30,41 @@ help:
 deps:
 	@tools/install-deps all
 
-# Each configuration's time (configure, build and tests) is printed after it and in a closing
-# table, so that the whole run's budget can be watched as configurations are added.
+# Every configuration is built and tested even when one before it failed; each one's time and
+# result is printed after it and in a closing table (with the tests that failed or were skipped
+# by name), and the run fails if any configuration did. Each configuration's output is also
+# kept in build/make-test/NAME.log.
 test: deps
-	@set -e; times=""; all=$$(date +%s); \
+	@mkdir -p build/make-test; table=""; failures=0; all=$$(date +%s); \
 	for p in $(PRESETS); do \
-	    start=$$(date +%s); \
-	    $(MAKE) --no-print-directory test-$$p; \
+	    start=$$(date +%s); log=build/make-test/$$p.log; \
+	    failed_list=build/$$p/Testing/Temporary/LastTestsFailed.log; \
+	    rm -f "$$failed_list"; \
+	    { $(MAKE) --no-print-directory test-$$p 2>&1; echo $$? >"$$log.status"; } | tee "$$log"; \
 	    took=$$(( $$(date +%s) - start )); \
-	    echo "=== $$p: $$took s"; \
-	    times="$$times$$(printf '%-20s %5d s' $$p $$took)\n"; \
+	    if [ "$$(cat "$$log.status")" = 0 ]; then result=passed; else \
+	        failures=$$((failures + 1)); \
+	        if [ -s "$$failed_list" ]; then \
+	            result="FAILED: $$(cut -d: -f2- "$$failed_list" | tr '\n' ' ')"; \
+	        else result="FAILED before its tests ran (configure or build; see $$log)"; fi; \
+	    fi; \
+	    skipped=$$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(Skipped\|Disabled\))$$/\1/p' "$$log" | tr '\n' ' '); \
+	    [ -z "$$skipped" ] || result="$$result; skipped: $$skipped"; \
+	    rm -f "$$log.status"; \
+	    echo "=== $$p: $$took s, $$result"; \
+	    table="$$table$$(printf '%-24s %5d s  %s' $$p $$took "$$result")\n"; \
 	done; \
-	printf "make test: all configurations passed\n$$times%-20s %5d s\n" total $$(( $$(date +%s) - all ))
+	echo; \
+	if [ $$failures = 0 ]; then echo "make test: all configurations passed"; \
+	else echo "make test: $$failures configuration(s) FAILED"; fi; \
+	printf '%b%-24s %5d s\n' "$$table" total $$(( $$(date +%s) - all )); \
+	[ $$failures = 0 ]
 
-# One configuration: make test-headless, make test-sdl-640, ...
+# One configuration: make test-headless, make test-sdl-640, ... The end-to-end tests take their
+# headless reference trees from build/, where `make test` has built them first.
 $(addprefix test-,$(PRESETS)): test-%:
 	@echo "=== $* ==="
-	cmake --preset $* >/dev/null
+	cmake --preset $* --no-warn-unused-cli -DMAZEWALK_REFERENCE_TREES=$(CURDIR)/build >/dev/null
 	cmake --build --preset $* -j $(JOBS)
 	ctest --preset $* -j $(JOBS)
 

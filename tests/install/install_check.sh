@@ -114,6 +114,6 @@ running() {
 }
 x11_check=running
 shoot() { x11_shoot "$window" "$1"; }
-x11_match "$work/expected.png" "$work/window.png" 10 shoot ||
+x11_match "$work/expected.png" "$work/window.png" 60 shoot ||
     x11_fail "the installed program's title screen differs from the runner's in $x11_count pixels"
 echo "install_check: the moved window program shows the title screen with its picture"

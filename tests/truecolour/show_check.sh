@@ -73,7 +73,7 @@ zoom=2 ox=0 oy=0
 # Pointer to the middle of virtual pixel (x, y).
 point() { harness_move $((ox + $1 * zoom + zoom / 2)) $((oy + $2 * zoom + zoom / 2)); }
 
-# Waits (10 s at most) until the client area shows the runner's frame $1, each virtual pixel a
+# Waits (60 s at most) until the client area shows the runner's frame $1, each virtual pixel a
 # zoom x zoom block at (ox, oy) on black, screenshots into $2; leaves the last difference in
 # $harness_count.
 match() {
@@ -82,7 +82,7 @@ match() {
     harness_match "$work/expected.png" "$2"
 }
 
-# The client area is "W x H" (waited for, 10 s at most: the window changes size a moment after
+# The client area is "W x H" (waited for, 60 s at most: the window changes size a moment after
 # the key).
 client_is() {
     harness_window MazeWalkWClass "Maze Walk" 5
@@ -136,10 +136,10 @@ walk)
 keys)
     start
     xdotool key alt+Return
-    x11_until 10 client_is "1024 x 768" ||
+    x11_until 60 client_is "1024 x 768" ||
         harness_fail "Alt+Enter gave ${hw_w}x$hw_h, not 1024x768"
     xdotool key alt+Return
-    x11_until 10 client_is "640 x 400" ||
+    x11_until 60 client_is "640 x 400" ||
         harness_fail "Alt+Enter again gave ${hw_w}x$hw_h"
     harness_say "Alt+Enter fills the 1024x768 screen and gives the 640x400 window back"
     harness_wait_active

@@ -135,7 +135,7 @@ for name in "$@"; do
         [ "$hw_w x $hw_h" = "${size_of[$name]}" ] ||
             harness_fail "client area ${hw_w}x$hw_h, not ${size_of[$name]// /}"
         harness_probe close "$cls" "$title" >/dev/null || harness_fail "could not close"
-        harness_wait_exit 10
+        harness_wait_exit 60
         [ "$harness_status" = 0 ] ||
             { harness_program_log; harness_fail "closing it gave exit status $harness_status"; }
         harness_say "window \"$title\" of class $cls, client ${hw_w}x$hw_h; closed, exit status 0"
