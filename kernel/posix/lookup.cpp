@@ -24,15 +24,31 @@ static std::string executable_folder() {
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-std::vector<std::string> picture_folders() {
-    std::vector<std::string> folders{""};
-    const std::string beside = executable_folder();
-    if (!beside.empty()) folders.push_back(beside);
+// The installed data folders: the one chosen at build time, then share/mazewalk beside the
+// program's bin/ (<bin>/../share/mazewalk), so that an install moved or made under another
+// prefix still finds its picture. Each ends in "/"; the second is left out when it is the first.
+static std::vector<std::string> data_folders(const std::string &beside) {
+    std::vector<std::string> folders;
     std::string data = MAZEWALK_DATA_DIR;
     if (!data.empty()) {
         if (data.back() != '/') data += '/';
         folders.push_back(data);
     }
+    // The executable's folder is a resolved path: its parent is the folder above it.
+    const size_t slash =
+        beside.size() >= 2 ? beside.rfind('/', beside.size() - 2) : std::string::npos;
+    if (slash != std::string::npos) {
+        const std::string relative = beside.substr(0, slash + 1) + "share/mazewalk/";
+        if (folders.empty() || folders[0] != relative) folders.push_back(relative);
+    }
+    return folders;
+}
+
+std::vector<std::string> picture_folders() {
+    std::vector<std::string> folders{""};
+    const std::string beside = executable_folder();
+    if (!beside.empty()) folders.push_back(beside);
+    for (const std::string &data : data_folders(beside)) folders.push_back(data);
     return folders;
 }
 

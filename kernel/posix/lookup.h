@@ -1,5 +1,5 @@
 // lookup.h -- where the desktop programs find a picture: the current folder, beside the
-// executable, then the installed data folder; and the console lines they repeat on stderr
+// executable, then the installed data folders; and the console lines they repeat on stderr
 #pragma once
 
 #include <string>
@@ -12,9 +12,9 @@ constexpr int DEFAULT_PICTURES = 3;
 // Tells the lookup how the program was started, for the folder beside the executable when the
 // system cannot name it (argv[0] with a folder in it).
 void lookup_set_program(const char *argv0);
-// The folders looked in, in order: "" (the current folder), the executable's folder and the
-// data folder chosen at build time, each but the first ending in "/". A folder that cannot be
-// named is left out.
+// The folders looked in, in order: "" (the current folder), the executable's folder, the data
+// folder chosen at build time and <bin>/../share/mazewalk from the executable's folder, each but
+// the first ending in "/". A folder that cannot be named is left out.
 std::vector<std::string> picture_folders();
 // The path of `name` in the first folder that holds it as a regular file, or "" when none does.
 std::string find_in_folders(const std::string &name, const std::vector<std::string> &folders);
