@@ -75,15 +75,18 @@ static void run_pair(ColumnRun<Texels> &p, ColumnRun<Texels> &q, int32_t a, far_
     if (from < to) {
         run_rows<ByColumn>(p, from, a, step, page);
         run_rows<ByColumn>(q, from, a, step, page);
+        // The loop ends on the destination address rather than on a row count: one counter
+        // less per row.
         FarPtr dst = page + row_offset(from) + p.i;
+        const FarPtr stop = page + row_offset(to) + p.i;
         uint32_t G = p.G, H = q.G;
-        for (int32_t j = from; j < to; j++) {
+        do {
             dst[0] = p.src[int32_t(G >> 16) * s];
             dst[1] = q.src[int32_t(H >> 16) * s];
             G += p.F;
             H += q.F;
             dst += step;
-        }
+        } while (dst != stop);
         p.G = G;
         q.G = H;
         p.j = q.j = to;
