@@ -233,9 +233,8 @@ static void wall_columns(const int32_t *r, Texels pixels, int32_t a, int32_t b) 
                 ColumnRun<Texels> above{i, j, upper_end, G, F, first};
                 run_rows<ByColumn>(above, upper_end, a, step, page);
                 if (lower_from < je) {
-                    ColumnRun<Texels> below{i, lower_from,
-                                            je,        G + uint32_t(lower_from - j) * F,
-                                            F,         first};
+                    ColumnRun<Texels> below{i, lower_from, je, G + uint32_t(lower_from - j) * F,
+                                            F, first};
                     run_rows<ByColumn>(below, je, a, step, page);
                 }
                 continue;

@@ -178,8 +178,8 @@ int main(int argc, char **argv) {
         const double f = memset_seconds(frames) / double(frames);
         floor.push_back(f);
         for (size_t k = 0; k < runners.size(); k++) {
-            const double t = run_cpu(runners[k], folder, {"--script", "long.script"}) /
-                             double(frames);
+            const double t =
+                run_cpu(runners[k], folder, {"--script", "long.script"}) / double(frames);
             per_runner[k].push_back(t);
             ratios[k].push_back(t / f);
         }

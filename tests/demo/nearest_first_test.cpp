@@ -104,7 +104,11 @@ TEST(NearestFirst, AWallAroundCoveredRowsDrawsItsRowsAboveAndBelow) {
     picture_changed();
 }
 
-TEST(NearestFirst, EveryCellHeadingAndPlaceGivesTheFarToNearFrame) {
+// One maze row's open cells per test, so that the rows run side by side; the outer rows are
+// wall throughout.
+class NearestFirstRow : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(NearestFirstRow, EveryCellHeadingAndPlaceGivesTheFarToNearFrame) {
     if (!walls_front_to_back) GTEST_SKIP() << "this build draws the walls far to near";
     open_window(HeadlessOptions{});
     screen_init();
@@ -115,34 +119,33 @@ TEST(NearestFirst, EveryCellHeadingAndPlaceGivesTheFarToNearFrame) {
 
     // Places within a cell in fine units (2048 to a cell): near each wall, and between.
     const int32_t places[] = {160, 700, 1024, 1400, 1888};
+    const int32_t cy = GetParam();
     int32_t poses = 0, broken = 0, differing = 0;
-    for (int32_t cy = 0; cy < 8; cy++)
-        for (int32_t cx = 0; cx < 8; cx++) {
-            if (maze_map[cy * 8 + cx] != ' ') continue;
-            for (int32_t oy : places)
-                for (int32_t ox : places)
-                    for (int32_t h = 0; h < 256; h++) {
-                        player_x = cx * 2048 + ox;
-                        player_y = cy * 2048 + oy;
-                        heading = h;
-                        const std::vector<uint8_t> expected = far_to_near_frame(picture);
-                        render_view();
-                        poses++;
-                        if (wall_cover_broken) broken++;
-                        if (draw_page_bytes() != expected) {
-                            if (differing++ < 5)
-                                ADD_FAILURE() << "frames differ at cell (" << cx << ", " << cy
-                                              << ") + (" << ox << ", " << oy << "), heading "
-                                              << h;
-                        }
-                    }
-        }
+    for (int32_t cx = 0; cx < 8; cx++) {
+        if (maze_map[cy * 8 + cx] != ' ') continue;
+        for (int32_t oy : places)
+            for (int32_t ox : places)
+                for (int32_t h = 0; h < 256; h++) {
+                    player_x = cx * 2048 + ox;
+                    player_y = cy * 2048 + oy;
+                    heading = h;
+                    const std::vector<uint8_t> expected = far_to_near_frame(picture);
+                    render_view();
+                    poses++;
+                    if (wall_cover_broken) broken++;
+                    if (draw_page_bytes() != expected && differing++ < 5)
+                        ADD_FAILURE() << "frames differ at cell (" << cx << ", " << cy << ") + ("
+                                      << ox << ", " << oy << "), heading " << h;
+                }
+    }
+    ASSERT_GT(poses, 0);
     EXPECT_EQ(differing, 0) << "of " << poses << " poses";
     // Every wall's rows meet the horizon, so no frame needed drawing again.
     EXPECT_EQ(broken, 0) << "of " << poses << " poses";
-    EXPECT_GT(poses, 10000);
     picture_pixels = nullptr;
     picture_changed();
 }
+
+INSTANTIATE_TEST_SUITE_P(MazeRows, NearestFirstRow, ::testing::Range(1, 7));
 
 } // namespace
