@@ -9,8 +9,10 @@
 // folder of its own holding PICTURE as image.mur; its CPU time (user and system, from wait4)
 // is divided by the presentations of the walk. The floor is the CPU time of one memset per
 // row of the view window, twice per frame (the window clear, then walls over the whole
-// window): 2 x 137 rows of 257 bytes into a 320x200 page. Each round times the floor and every
-// runner once, one after the other; the figures are medians over the rounds with their range.
+// window): 2 x 137 rows of 257 bytes into a 320x200 page, timed both through the C library and
+// as the compiler inlines it. Each round times the floors and every runner once, one after the
+// other; the figures are medians over the rounds with their range. The script's coordinates
+// are those of the 320x200 screen: give it the runner of a 320x200 build.
 // Pin it to one idle core (taskset -c N): the runners inherit the pinning. A report, never a
 // pass or fail.
 #include <sys/resource.h>
@@ -100,19 +102,25 @@ double thread_seconds() {
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// The floor: `frames` frames of two memsets per view-window row. The C library's memset is
-// called through a pointer the compiler cannot see through, or it would inline its own
-// string instruction for the constant length, which is slower for rows this short.
+// The floor: `frames` frames of two memsets per view-window row, through the C library's
+// memset (called through a pointer the compiler cannot see through) or as the compiler writes
+// a memset of a constant length itself (a string store instruction on x86-64, slower for rows
+// this short).
 void *(*volatile memset_call)(void *, int, size_t) = std::memset;
 
-double memset_seconds(long frames) {
+template <bool Library> double memset_seconds(long frames) {
     static uint8_t page[PAGE_W * PAGE_H];
     void *(*const set)(void *, int, size_t) = memset_call;
     const double start = thread_seconds();
     for (long f = 0; f < frames; f++)
         for (int pass = 0; pass < 2; pass++) {
-            for (int y = WINDOW_Y; y < WINDOW_Y + WINDOW_H; y++)
-                set(page + y * PAGE_W + WINDOW_X, int((f + pass) & 255), WINDOW_W);
+            for (int y = WINDOW_Y; y < WINDOW_Y + WINDOW_H; y++) {
+                uint8_t *row = page + y * PAGE_W + WINDOW_X;
+                if constexpr (Library)
+                    set(row, int((f + pass) & 255), WINDOW_W);
+                else
+                    std::memset(row, int((f + pass) & 255), WINDOW_W);
+            }
             asm volatile("" : : "r"(page) : "memory"); // every pass is written
         }
     return thread_seconds() - start;
@@ -172,32 +180,42 @@ int main(int argc, char **argv) {
         if (n != frames || n == 0) fail(runner + " made " + std::to_string(n) + " frames");
     }
 
-    std::vector<double> floor;
-    std::vector<std::vector<double>> per_runner(runners.size()), ratios(runners.size());
+    // Per round: both floors, then every runner; the ratios are taken within the round.
+    std::vector<double> floor, inline_floor;
+    std::vector<std::vector<double>> per_runner(runners.size()), ratios(runners.size()),
+        inline_ratios(runners.size());
     for (int r = 0; r < rounds; r++) {
-        const double f = memset_seconds(frames) / double(frames);
+        const double f = memset_seconds<true>(frames) / double(frames);
+        const double g = memset_seconds<false>(frames) / double(frames);
         floor.push_back(f);
+        inline_floor.push_back(g);
         for (size_t k = 0; k < runners.size(); k++) {
             const double t =
                 run_cpu(runners[k], folder, {"--script", "long.script"}) / double(frames);
             per_runner[k].push_back(t);
             ratios[k].push_back(t / f);
+            inline_ratios[k].push_back(t / g);
         }
     }
     std::filesystem::remove_all(folder, error);
 
-    const Spread fl = spread(floor);
-    std::printf("the runner's CPU per frame over the long walk (%ld presentations), beside "
-                "memsets of 2 x %d rows of %d bytes; medians of %d interleaved rounds "
+    std::printf("the runner's CPU per frame over the long walk (%ld presentations) beside "
+                "memsets of 2 x %d rows of %d bytes,\nmedians of %d interleaved rounds "
                 "(range)\n",
                 frames, WINDOW_H, WINDOW_W, rounds);
-    std::printf("%-10s %8.2f us (%.2f-%.2f)\n", "memset", fl.median * 1e6, fl.low * 1e6,
+    const Spread fl = spread(floor), gl = spread(inline_floor);
+    std::printf("  memset, C library        %7.2f us (%.2f-%.2f)\n", fl.median * 1e6, fl.low * 1e6,
                 fl.high * 1e6);
+    std::printf("  memset, compiler inline  %7.2f us (%.2f-%.2f)\n", gl.median * 1e6, gl.low * 1e6,
+                gl.high * 1e6);
     for (size_t k = 0; k < runners.size(); k++) {
-        const Spread t = spread(per_runner[k]), q = spread(ratios[k]);
-        std::printf("%-10s %8.2f us (%.2f-%.2f)  %.2fx the memset (%.2f-%.2f)  %s\n", "runner",
-                    t.median * 1e6, t.low * 1e6, t.high * 1e6, q.median, q.low, q.high,
-                    runners[k].c_str());
+        const Spread t = spread(per_runner[k]), q = spread(ratios[k]),
+                     qi = spread(inline_ratios[k]);
+        std::printf("  runner %s\n", runners[k].c_str());
+        std::printf("    %7.2f us (%.2f-%.2f): %.2fx the C library's memset (%.2f-%.2f), "
+                    "%.2fx the inline one (%.2f-%.2f)\n",
+                    t.median * 1e6, t.low * 1e6, t.high * 1e6, q.median, q.low, q.high, qi.median,
+                    qi.low, qi.high);
     }
     return 0;
 }
