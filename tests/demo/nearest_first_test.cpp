@@ -55,7 +55,7 @@ void use_picture(std::vector<uint8_t> &picture, int32_t a, int32_t b) {
 }
 
 // The walls of this maze nest (a nearer wall is the taller in every column it shares), so the
-// walk never draws a wall around rows already covered; this draws one around a covered band.
+// poses below never draw a wall around rows already covered; this draws one around a band.
 TEST(NearestFirst, AWallAroundCoveredRowsDrawsItsRowsAboveAndBelow) {
     if (!walls_front_to_back) GTEST_SKIP() << "this build draws the walls far to near";
     open_window(HeadlessOptions{});
