@@ -59,9 +59,14 @@ uint32_t previous_start;
 int32_t previous_length;
 nint previous_copy;
 
+// Eight bytes from p as a little-endian number: one unaligned load (a byte loop here is not
+// merged into one by the compiler and costs a sixth of a decode).
 uint64_t load_u64(HugePtr p) {
-    uint64_t v = 0;
-    for (int i = 0; i < 8; i++) v |= uint64_t(p[i]) << (8 * i); // one load once optimised
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
     return v;
 }
 
