@@ -2,11 +2,14 @@
 //
 // Besides the prefix and suffix tables it keeps, for each code whose string was written whole
 // into the block, where that string lies, so that decoding the code again is a copy of those
-// bytes; the table walk takes the codes the copy cannot. The segmented builds, which hold all
-// static data in one data segment, decode by the table walk alone (gif_codes_tables.cpp).
+// bytes; the table walk takes the codes the copy cannot. The raster data comes in pieces (the
+// file's chunks), and every piece continues the state the one before left: the bits not yet
+// taken, the tables, and whether the next code is the first after a clear. The segmented
+// builds, which hold all static data in one data segment, decode by the table walk alone
+// (gif_codes_tables.cpp).
 #include <cstring>
 
-#include "image/image.h"
+#include "image/gif_stages.h"
 
 namespace {
 
@@ -16,23 +19,23 @@ constexpr int32_t MAX_CODE_WIDTH = 12;
 // literals at most once, so with at least three codes below the first free one a string has
 // fewer than 4096 pixels. Only a chain that loops (a damaged file) reaches past it.
 constexpr int32_t STACK_SIZE = 4096;
-constexpr int32_t NO_CODE = -1; // the gathered data has run out
-
-// HugePtr whether it lies in the block or among the literals.
-HugePtr literal_address;
+constexpr int32_t NO_CODE = -1; // the piece has run out
 
 // Code reader: a 64-bit accumulator of the bits not yet taken (least significant first, as GIF
 // packs them), refilled from `code_in` by one unaligned 8-byte load while 8 bytes remain and
-// byte by byte after that, so it never reads past the gathered data.
+// byte by byte after that, so it never reads past the piece. When the piece runs out the bits
+// it left stay in the accumulator, below the first bits of the next piece.
 HugePtr code_in;
 HugePtr code_end;
 uint64_t code_bits;
 int32_t code_bit_count;
 int32_t code_width, width_limit, read_mask;
 
-// LZW state.
+// LZW state; after_clear: the next code is the first after a clear code (or the stream's
+// first), which defines nothing.
 int32_t pixel_mask, clear_code, end_code, first_free, initial_width, next_free;
 int32_t previous_code, first_pixel;
+nint after_clear;
 
 // prefix_table and suffix_table define each code's string exactly (the string of the prefix
 // code followed by the suffix pixel). A code defined from a string written whole, followed by
@@ -70,7 +73,8 @@ uint64_t load_u64(HugePtr p) {
     return v;
 }
 
-// Next code, or NO_CODE once fewer bits than the code width remain. After the 8-byte refill
+// Next code, or NO_CODE once fewer bits than the code width remain in the accumulator and the
+// piece. After the 8-byte refill
 // the accumulator holds at least 56 bits; the bytes it has taken only in part are counted
 // again at the next refill, which ORs in the same bits at the same places.
 inline int32_t take_code(HugePtr &in, uint64_t &bits, int32_t &count, int32_t width, int32_t mask) {
@@ -162,7 +166,7 @@ nint table_step(int32_t code) {
 // runs: stores through the pixel pointer may alias any global.
 int32_t copy_codes(int32_t code, nint *overflow) {
     const HugePtr block = gif_block;
-    const HugePtr literals = literal_address;
+    const HugePtr literals = literal_pixels; // a flat address space: a plain pointer
     const int32_t clear = clear_code;
     HugePtr in = code_in;
     uint64_t bits = code_bits;
@@ -237,30 +241,26 @@ int32_t copy_codes(int32_t code, nint *overflow) {
     return code;
 }
 
-// The LZW loop from the first code to the end code (or the end of the gathered data), in
-// stream order. Returns 0 on an output stack overflow. The copying path takes what it can;
+// The LZW loop over the codes of one piece, in stream order, until the end code
+// (GIF_CODES_END), the piece's end (GIF_CODES_MORE: a code it began waits in the accumulator)
+// or an output stack overflow (GIF_CODES_OVERFLOW). The copying path takes what it can;
 // strings reaching the end of the block and codes whose string is not where the copying path
 // put it go through table_step.
-nint decode_raster() {
+int32_t decode_raster() {
     const HugePtr block = gif_block;
-    previous_start = 0;
-    previous_length = 0;
-    previous_copy = 0;
-    for (int32_t c = 0; c < clear_code; c++) {
-        code_table[c].length = 1;
-        literal_pixels[c] = uint8_t(c & pixel_mask);
-    }
-
-    // The stream starts as if after a clear code, whether or not its first code is one: the
-    // first pixel code defines nothing.
-    int32_t code = clear_code;
-    while (code != end_code && code != NO_CODE) {
+    int32_t code = read_code();
+    for (;;) {
+        if (code == NO_CODE) return GIF_CODES_MORE;
+        if (code == end_code) return GIF_CODES_END;
         if (code == clear_code) {
-            reset_code_width();
             // A clear code directly after a clear code clears again; an end code there ends.
-            do code = read_code();
-            while (code == clear_code);
-            if (code == end_code || code == NO_CODE) break;
+            reset_code_width();
+            after_clear = 1;
+            code = read_code();
+            continue;
+        }
+        if (after_clear) {
+            after_clear = 0;
             previous_code = code;
             first_pixel = code & pixel_mask;
             previous_start = uint32_t(gif_output - block);
@@ -272,20 +272,18 @@ nint decode_raster() {
         }
         nint overflow = 0;
         code = copy_codes(code, &overflow);
-        if (overflow) return 0;
+        if (overflow) return GIF_CODES_OVERFLOW;
         if (code == clear_code || code == end_code || code == NO_CODE) continue;
         previous_start = uint32_t(gif_output - block);
-        if (!table_step(code)) return 0;
+        if (!table_step(code)) return GIF_CODES_OVERFLOW;
         previous_copy = 0;
         code = read_code();
     }
-    return 1;
 }
 
 } // namespace
 
-const char *gif_decode_codes(HugePtr codes, HugePtr codes_end, int32_t code_size,
-                             int32_t colour_mask) {
+void gif_codes_start(int32_t code_size, int32_t colour_mask) {
     // Every decode starts from the same tables, so a damaged file decodes the same whatever
     // was decoded before.
     std::memset(code_table, 0, sizeof code_table);
@@ -297,16 +295,22 @@ const char *gif_decode_codes(HugePtr codes, HugePtr codes_end, int32_t code_size
     end_code = clear_code + 1;
     first_free = clear_code + 2;
     initial_width = code_size + 1;
-    reset_code_width();
-    code_in = codes;
-    code_end = codes_end;
+    for (int32_t c = 0; c < clear_code; c++) {
+        code_table[c].length = 1;
+        literal_pixels[c] = uint8_t(c & pixel_mask);
+    }
+    previous_start = 0;
+    previous_length = 0;
+    previous_copy = 0;
     code_bits = 0;
     code_bit_count = 0;
+    // The stream starts as if after a clear code, whether or not its first code is one.
+    reset_code_width();
+    after_clear = 1;
+}
 
-    literal_address = huge_map(literal_pixels, sizeof literal_pixels);
-    if (literal_address == nullptr) return "not enough memory";
-    const nint decoded = decode_raster();
-    huge_unmap(literal_address);
-    literal_address = nullptr;
-    return decoded ? nullptr : "Corrupt GIF file (OutCount)!";
+int32_t gif_codes_feed(HugePtr codes, HugePtr codes_end) {
+    code_in = codes;
+    code_end = codes_end;
+    return decode_raster();
 }
