@@ -56,11 +56,11 @@ uint8_t suffix_table[TABLE_SIZE];
 uint8_t literal_pixels[TABLE_SIZE / 2 + 15];
 uint8_t output_stack[STACK_SIZE];
 
-// The previous code's string for the copying path: where it was written, its length, and
-// whether it stands there whole and equal to what walking the previous code gives.
+// The previous code's string for the copying path: where it was written, and the length of
+// the entry the next code defines (that string and one pixel more), or 0 when the string does
+// not stand there whole and equal to what walking the previous code gives.
 uint32_t previous_start;
-int32_t previous_length;
-nint previous_copy;
+uint32_t defined_length;
 
 // Eight bytes from p as a little-endian number: one unaligned load (a byte loop here is not
 // merged into one by the compiler and costs a sixth of a decode).
@@ -174,8 +174,7 @@ int32_t copy_codes(int32_t code, nint *overflow) {
     int32_t width = code_width, limit = width_limit, read = read_mask, free_code = next_free;
     int32_t previous = previous_code, first = first_pixel;
     uint32_t start = previous_start;
-    int32_t previous_len = previous_length;
-    nint copy = previous_copy;
+    uint32_t defined_len = defined_length;
     HugePtr out = gif_output;
     if (gif_output_end - out < 16) return code;
     // Strings up to 16 bytes are moved as one 16-byte chunk, longer ones chunk by chunk; both
@@ -183,7 +182,7 @@ int32_t copy_codes(int32_t code, nint *overflow) {
     const HugePtr end = gif_output_end - 15;
 
     for (;;) {
-        code_table[free_code] = Code{start, uint32_t(copy ? previous_len + 1 : 0)};
+        code_table[free_code] = Code{start, defined_len};
         if (uint32_t(code) > uint32_t(free_code)) break; // NO_CODE, or a code not yet defined
         const Code entry = code_table[code];
         const int32_t length = int32_t(entry.length); // 0: clear, end, or a string to walk
@@ -217,10 +216,9 @@ int32_t copy_codes(int32_t code, nint *overflow) {
                 read = limit - 1;
             }
         }
-        copy = 1;
         previous = code;
         start = uint32_t(out - block);
-        previous_len = length;
+        defined_len = uint32_t(length) + 1;
         out += length;
         code = take_code(in, bits, count, width, read);
     }
@@ -235,8 +233,7 @@ int32_t copy_codes(int32_t code, nint *overflow) {
     previous_code = previous;
     first_pixel = first;
     previous_start = start;
-    previous_length = previous_len;
-    previous_copy = copy;
+    defined_length = defined_len;
     gif_output = out;
     return code;
 }
@@ -264,8 +261,7 @@ int32_t decode_raster() {
             previous_code = code;
             first_pixel = code & pixel_mask;
             previous_start = uint32_t(gif_output - block);
-            previous_length = 1;
-            previous_copy = code < first_free && gif_output < gif_output_end;
+            defined_length = code < first_free && gif_output < gif_output_end ? 2 : 0;
             put_pixel(first_pixel);
             code = read_code();
             continue;
@@ -276,7 +272,7 @@ int32_t decode_raster() {
         if (code == clear_code || code == end_code || code == NO_CODE) continue;
         previous_start = uint32_t(gif_output - block);
         if (!table_step(code)) return GIF_CODES_OVERFLOW;
-        previous_copy = 0;
+        defined_length = 0;
         code = read_code();
     }
 }
@@ -300,8 +296,7 @@ void gif_codes_start(int32_t code_size, int32_t colour_mask) {
         literal_pixels[c] = uint8_t(c & pixel_mask);
     }
     previous_start = 0;
-    previous_length = 0;
-    previous_copy = 0;
+    defined_length = 0;
     code_bits = 0;
     code_bit_count = 0;
     // The stream starts as if after a clear code, whether or not its first code is one.
