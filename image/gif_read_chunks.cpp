@@ -102,7 +102,8 @@ const char *gif_decode_file(const char *path, uint8_t *palette, picture_extent *
     int32_t block_left = 0;
     int32_t status = GIF_CODES_MORE;
     nint chain_ended = 0;
-    for (chunk_start = 0; chunk_start < file_bytes && !chain_ended; chunk_start += GIF_CHUNK) {
+    // chunk_start steps by what the chunk held, so that it never passes file_bytes.
+    for (chunk_start = 0; chunk_start < file_bytes && !chain_ended; chunk_start += held) {
         held = chunk_bytes(chunk_start, file_bytes);
         if (reread) read_chunk(path, chunk_start, held);
         int32_t at = chunk_start == 0 ? header.raster : 0;
