@@ -74,9 +74,10 @@ uint64_t load_u64(HugePtr p) {
 }
 
 // Next code, or NO_CODE once fewer bits than the code width remain in the accumulator and the
-// piece. After the 8-byte refill
-// the accumulator holds at least 56 bits; the bytes it has taken only in part are counted
-// again at the next refill, which ORs in the same bits at the same places.
+// piece. After the 8-byte refill the accumulator holds at least 56 bits; the bytes it has
+// taken only in part are counted again at the next refill, which ORs in the same bits at the
+// same places. NO_CODE comes only once every byte of the piece is taken whole, so no bits of
+// the piece stand above the count when the next piece's bytes are ORed in.
 inline int32_t take_code(HugePtr &in, uint64_t &bits, int32_t &count, int32_t width, int32_t mask) {
     if (count < width) {
         if (code_end - in >= 8) {
