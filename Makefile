@@ -100,6 +100,7 @@ web:
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
 
 # The native benchmarks, then render_view on the web page beside bench-view's figure.
+BENCH_CPU ?= 1
 bench: deps
 	cmake --preset headless >/dev/null
 	cmake --build --preset headless -j $(JOBS)
@@ -108,7 +109,12 @@ bench: deps
 	build/headless/bench/view/bench-view --benchmark_out=build/headless/bench-view.json \
 		--benchmark_out_format=json
 	build/headless/bench/gif/bench-gif
-	tools/bench-page build/web/bench build/headless/bench-view.json
+	@# The runner's CPU per frame beside memsets, and the page beside native render_view:
+	@# interleaved rounds on one core (BENCH_CPU).
+	taskset -c $(BENCH_CPU) build/headless/bench/frame/bench-frame assets/walk.script \
+	    build/headless/assets/image.mur build/headless/tools/headless/mazewalk-headless
+	taskset -c $(BENCH_CPU) tools/bench-page --rounds 5 build/web/bench \
+	    build/headless/bench/view/bench-view
 	@# The walk's frames per second: the Windows program without pacing, under Wine, beside
 	@# the headless runner on the same script.
 	cmake -S . -B build/win32-wing-bench -G Ninja -DMAZEWALK_CONFIG=win32-wing \

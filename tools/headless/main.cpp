@@ -361,6 +361,8 @@ int main(int argc, char **argv) {
         write_gif = true;
     }
 
+    // The sinks only read each frame during the paint: no copy of it is kept.
+    options.keep_frame = 0;
     headless_open(options);
     if (!script.empty()) {
         if (!is_piped) replay_file.open(script, std::ios::binary);
