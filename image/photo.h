@@ -22,9 +22,11 @@ struct Failure {
 // The most pixels a photo may declare unless the user allows more: each costs 4 bytes as
 // decoded and more while it is fitted and quantized.
 constexpr int64_t PHOTO_MAX_PIXELS = int64_t(1) << 27;
-// The most bytes the reader may hold to decode a photo unless the user allows more: a picture
-// at the pixel limit at 4 bytes a pixel, which is what every picture of 8-bit samples takes.
-constexpr int64_t PHOTO_MAX_BYTES = PHOTO_MAX_PIXELS * 4;
+// The most bytes the reader may hold to decode a photo unless the user allows more: 256 MiB, an
+// 8192 x 8192 picture of 8-bit samples at 4 bytes a pixel (a 4096 x 4096 one of floats). A tiny
+// compressed file can declare any size within the pixel limit, and its decoding (with the copy
+// made of it, twice these bytes at the peak) must not cost the machine its memory.
+constexpr int64_t PHOTO_MAX_BYTES = int64_t(1) << 28;
 // The side the page fits photos into.
 constexpr int PHOTO_FIT_SIDE = 1024;
 

@@ -1,6 +1,7 @@
 // picture_tool_test.cpp -- mazewalk-picture: conversions, output formats and errors
 #include <dirent.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -120,6 +121,16 @@ Bytes tga_file(uint16_t w, uint16_t h, size_t pixel_bytes) {
     b[15] = uint8_t(h >> 8);
     b[16] = 24;
     for (size_t i = 0; i < pixel_bytes; i++) b.push_back(uint8_t(i * 11));
+    return b;
+}
+
+// A run-length true-colour TGA header (kind 10, 24 bits) and one packet repeating one pixel up
+// to 128 times: a file of 22 bytes whatever size it declares.
+Bytes tga_rle_file(uint16_t w, uint16_t h) {
+    Bytes b = tga_file(w, h, 0);
+    b[2] = 10;
+    const uint32_t run = std::min<uint32_t>(uint32_t(w) * h, 128);
+    for (uint8_t v : {uint8_t(0x80 | (run - 1)), uint8_t(1), uint8_t(2), uint8_t(3)}) b.push_back(v);
     return b;
 }
 
@@ -518,7 +529,15 @@ TEST(PictureTool, HugeDeclaredPicturesAreRefusedFromTheirHeaders) {
          ".hdr",
          {},
          1,
-         "at 16 bytes a pixel needs 576000000 bytes, more than the limit of 536870912"},
+         "at 16 bytes a pixel needs 576000000 bytes, more than the limit of 268435456"},
+        // A 22-byte file within the pixel limit whose decoding would hold 484 MB.
+        {"RLE TGA 11000^2 of 22 bytes",
+         tga_rle_file(11000, 11000),
+         ".tga",
+         {},
+         1,
+         "at 4 bytes a pixel needs 484000000 bytes, more than the limit of 268435456"},
+        {"RLE TGA 4^2 of 22 bytes", tga_rle_file(4, 4), ".tga", {}, 0, ""},
         {"HDR 4^2, 255 bytes",
          hdr_file(4, 4, 64),
          ".hdr",

@@ -7,8 +7,8 @@
 // colours by libimagequant with index 0 black, 255 white and 200 (the mouse cursor's fill) light
 // grey (photo.cpp). --size resamples to W x H before quantizing. A picture with no pixels,
 // declaring more than --max-pixels (2^27 unless raised), or whose decoding would hold more than
-// --max-memory bytes (4 for each pixel --max-pixels allows unless given; photo_pixel_bytes), is
-// refused before it is decoded; so is a --size beyond either. OUT by extension: .mur, .gif
+// --max-memory bytes (2^28 unless given, or 4 for each pixel a --max-pixels given alone allows;
+// photo_pixel_bytes), is refused before it is decoded; so is a --size beyond either. OUT by extension: .mur, .gif
 // (GIF87a through giflib), .png (the colours), .pgm (the indices), written beside the target
 // and renamed over it when complete. Errors, a failed allocation among them: one line on
 // stderr and status 1; bad usage: status 2.
@@ -288,7 +288,8 @@ bool parse_count(const char *text, int64_t *count) {
 int main(int argc, char **argv) {
     std::vector<std::string> files;
     int size_w = 0, size_h = 0;
-    int64_t max_pixels = PHOTO_MAX_PIXELS, max_bytes = 0; // 0: follows max_pixels
+    int64_t max_pixels = PHOTO_MAX_PIXELS, max_bytes = 0; // 0: not given
+    bool pixels_given = false;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(picture_usage, stdout);
@@ -305,6 +306,7 @@ int main(int argc, char **argv) {
         } else if (std::strcmp(argv[i], "--max-pixels") == 0) {
             if (i + 1 >= argc || !parse_count(argv[i + 1], &max_pixels))
                 return bad_usage("--max-pixels needs a number of pixels, 1 or more");
+            pixels_given = true;
             i++;
         } else if (std::strcmp(argv[i], "--max-memory") == 0) {
             if (i + 1 >= argc || !parse_count(argv[i + 1], &max_bytes))
@@ -317,11 +319,12 @@ int main(int argc, char **argv) {
         }
     }
     if (files.size() != 2) return bad_usage("IN and OUT are needed");
-    // Unless given, the memory limit lets every picture of 8-bit samples within the pixel limit
-    // through: 4 bytes for each of its pixels.
+    // Unless given, the memory limit is PHOTO_MAX_BYTES; a pixel limit given alone lets every
+    // picture of 8-bit samples within it through: 4 bytes for each of its pixels.
     if (max_bytes == 0)
-        max_bytes = max_pixels > INT64_MAX / 4 ? INT64_MAX
-                                               : max_pixels * PHOTO_MAX_BYTES / PHOTO_MAX_PIXELS;
+        max_bytes = !pixels_given          ? PHOTO_MAX_BYTES
+                    : max_pixels > INT64_MAX / 4 ? INT64_MAX
+                                                 : max_pixels * 4;
     const std::string &in = files[0], &out = files[1];
     const std::string out_kind = lower_extension(out);
     if (out_kind != ".mur" && out_kind != ".gif" && out_kind != ".png" && out_kind != ".pgm")

@@ -20,8 +20,8 @@ const char picture_usage[] =
     "  --max-pixels N  refuses pictures of more than N pixels before reading them (the\n"
     "                limit: 134217728, 2^27)\n"
     "  --max-memory BYTES  refuses pictures whose decoding would hold more than BYTES, at 4\n"
-    "                bytes a pixel, 8 for 16-bit samples, 16 for HDR (the limit: 4 bytes for\n"
-    "                each pixel --max-pixels allows, 536870912 unless it is raised)\n"
+    "                bytes a pixel, 8 for 16-bit samples, 16 for HDR (the limit: 268435456,\n"
+    "                2^28; with --max-pixels alone, 4 bytes for each pixel it allows)\n"
     "  --help        shows this text\n"
     "  --version     shows the version and the licence\n";
 
