@@ -34,6 +34,8 @@ deps:
 # result is printed after it and in a closing table (with the tests that failed or were skipped
 # by name), and the run fails if any configuration did. Each configuration's output is also
 # kept in build/make-test/NAME.log.
+# Test names one a line to one line, without GoogleTest's parameter comments.
+TEST_NAMES = sed 's/ *\# GetParam() = .*//' | paste -sd ' '
 test: deps
 	@mkdir -p build/make-test; table=""; failures=0; all=$$(date +%s); \
 	for p in $(PRESETS); do \
@@ -45,10 +47,11 @@ test: deps
 	    if [ "$$(cat "$$log.status")" = 0 ]; then result=passed; else \
 	        failures=$$((failures + 1)); \
 	        if [ -s "$$failed_list" ]; then \
-	            result="FAILED: $$(cut -d: -f2- "$$failed_list" | tr '\n' ' ')"; \
+	            result="FAILED: $$(cut -d: -f2- "$$failed_list" | $(TEST_NAMES))"; \
 	        else result="FAILED before its tests ran (configure or build; see $$log)"; fi; \
 	    fi; \
-	    skipped=$$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(Skipped\|Disabled\))$$/\1/p' "$$log" | tr '\n' ' '); \
+	    skipped=$$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(Skipped\|Disabled\))$$/\1/p' "$$log" | \
+	        $(TEST_NAMES)); \
 	    [ -z "$$skipped" ] || result="$$result; skipped: $$skipped"; \
 	    rm -f "$$log.status"; \
 	    echo "=== $$p: $$took s, $$result"; \

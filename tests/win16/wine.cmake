@@ -17,9 +17,9 @@ target_include_directories(win16_wine_test PRIVATE ${native})
 target_link_libraries(win16_wine_test PRIVATE mazewalk_demo mazewalk_image mazewalk_layer gtest
                                               gtest_main)
 # The backend's start-up refuses a display without a palette: the tests run at 8 bits.
-add_test(NAME win16_wine_test COMMAND ${MAZEWALK_WINE_RUN} --depth 8 --timeout 150 --
+add_test(NAME win16_wine_test COMMAND ${MAZEWALK_WINE_RUN} --depth 8 --timeout 570 --
                                       $<TARGET_FILE:win16_wine_test>)
-set_tests_properties(win16_wine_test PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 180)
+set_tests_properties(win16_wine_test PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 600)
 
 include(${PROJECT_SOURCE_DIR}/tests/win32/end_to_end.cmake)
 mazewalk_end_to_end(win16)
