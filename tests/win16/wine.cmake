@@ -14,7 +14,7 @@ add_executable(win16_wine_test
     ${here}/catch_test.cpp ${here}/open_pages_wine.cpp
     ${stand_in}/stand_in_test.cpp ${stand_in}/handles_test.cpp)
 target_include_directories(win16_wine_test PRIVATE ${native})
-target_link_libraries(win16_wine_test PRIVATE mazewalk_demo mazewalk_image mazewalk_layer gtest
+target_link_libraries(win16_wine_test PRIVATE mazewalk_demo mazewalk_image mazewalk_kernel gtest
                                               gtest_main)
 # The backend's start-up refuses a display without a palette: the tests run at 8 bits.
 add_test(NAME win16_wine_test COMMAND ${MAZEWALK_WINE_RUN} --depth 8 --timeout 150 --

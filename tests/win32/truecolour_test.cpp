@@ -7,7 +7,7 @@
 TEST(TrueColour, TheDepthMessageEndsStartUp) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     load_cursors(instance);
-    ASSERT_NE(register_class(instance), 0);
+    ASSERT_NE(register_class(instance, window_procedure), 0);
     int started = 1;
     std::string text;
     {
