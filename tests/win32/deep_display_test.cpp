@@ -1,4 +1,4 @@
-// truecolour_test.cpp -- start-up on a display with more than 8 bits per pixel
+// deep_display_test.cpp -- the WinG build refusing a display of more than 8 bits per pixel
 #include <gtest/gtest.h>
 
 #include "win32_fixture.h"
