@@ -1,4 +1,4 @@
-// window.cpp -- the display test and the window procedure of the true-colour variant: a
+// window.cpp -- the start-up, display test and window procedure of the true-colour variant: a
 // resizable window on a display of 15 bits or more, the WinG build's window on any other
 #include "kernel/truecolour/truecolour.h"
 
