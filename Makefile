@@ -120,15 +120,13 @@ bench: deps
 	    build/headless/bench/view/bench-view
 	@# The walk's frames per second: the Windows program without pacing, under Wine, beside
 	@# the headless runner on the same script.
-	cmake -S . -B build/win32-wing-bench -G Ninja -DMAZEWALK_CONFIG=win32-wing \
-	    -DMAZEWALK_BENCH=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DCMAKE_TOOLCHAIN_FILE=config/toolchain-mingw-i686.cmake >/dev/null
-	cmake --build build/win32-wing-bench -j $(JOBS) --target mazewalk default-picture
+	cmake --preset bench >/dev/null
+	cmake --build --preset bench -j $(JOBS) --target mazewalk default-picture
 	cmake --build --preset headless -j $(JOBS) --target mazewalk-headless
-	bench/win32/bench-walk build/win32-wing-bench/kernel/win32/mazewalk.exe \
-	    build/headless/tools/headless/mazewalk-headless build/win32-wing-bench/assets/image.mur \
-	    build/win32-wing-bench/wine-template
-	tests/support/wine/wine-run --template build/win32-wing-bench/wine-template --remove
+	bench/win32/bench-walk build/bench/kernel/win32/mazewalk.exe \
+	    build/headless/tools/headless/mazewalk-headless build/bench/assets/image.mur \
+	    build/bench/wine-template
+	tests/support/wine/wine-run --template build/bench/wine-template --remove
 
 # The Windows builds in one zip: a folder per configuration with the program, the default
 # picture and a text on running it.

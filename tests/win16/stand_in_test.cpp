@@ -1,5 +1,5 @@
-// stand_in_test.cpp -- the stand-in Windows 3.1 itself: WinG bound by ordinal, 16-bit handles,
-// blocks of the global heap behind the kernel's memory services
+// stand_in_test.cpp -- the stand-in Windows 3.1 as the 16-bit program meets it: WinG bound by
+// ordinal, 16-bit handles, blocks of the global heap behind the kernel's memory services
 #include <gtest/gtest.h>
 
 #include <cstring>

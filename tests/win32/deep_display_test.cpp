@@ -1,4 +1,4 @@
-// truecolour_test.cpp -- start-up on a display with more than 8 bits per pixel
+// deep_display_test.cpp -- the WinG build refusing a display of more than 8 bits per pixel
 #include <gtest/gtest.h>
 
 #include "win32_fixture.h"
@@ -7,7 +7,7 @@
 TEST(TrueColour, TheDepthMessageEndsStartUp) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     load_cursors(instance);
-    ASSERT_NE(register_class(instance), 0);
+    ASSERT_NE(register_class(instance, window_procedure), 0);
     int started = 1;
     std::string text;
     {
