@@ -90,6 +90,24 @@ std::string sdl_write_png(const std::string &path, const uint8_t *page, int32_t 
 void sdl_screenshot();
 
 // ---------------------------------------------------------------------------------------------
+// Steering by keys and a game controller (gamepad.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// What an event does to the steering (kernel/display/steer.h), which the drain asks after the
+// window's own keys: the arrows, W A S D, Space and Enter, and the controller's events, are
+// the steering's and never become key messages; their pointer messages come from steer_next.
+enum {
+    SDL_STEER_NONE,  // not the steering's: it goes on to the demo
+    SDL_STEER_TAKEN, // the steering's
+    SDL_STEER_CLOSE, // the controller's back button: closes the window as Escape does
+};
+int sdl_steer_event(const SDL_Event *event);
+// Called by sdl_open: the steering at rest and the controller subsystem started.
+void sdl_gamepad_start();
+// Called by the shut-down: the controller closed.
+void sdl_gamepad_stop();
+
+// ---------------------------------------------------------------------------------------------
 // The paint's colours (display.cpp)
 // ---------------------------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kernel/display/display.h"
+#include "kernel/display/steer.h"
 #include "kernel/layer.h"
 #include "kernel/page_memory.h"
 #include "kernel/sdl/sdl.h"
@@ -126,6 +127,7 @@ int sdl_open() {
     // Without audio the program still runs; the sound calls then report an error.
     sdl_quiet_audio();
     SDL_InitSubSystem(SDL_INIT_AUDIO);
+    sdl_gamepad_start();
 
     SDL_Rect usable;
     int32_t start_zoom = 1;
@@ -177,6 +179,7 @@ int sdl_open() {
 [[noreturn]] static void shut_down() {
     sdl_record_finish(presentation_count);
     sound_shut_down();
+    sdl_gamepad_stop();
 
     SDL_FreeFormat(texture_format);
     SDL_DestroyTexture(texture);
@@ -221,7 +224,13 @@ int drain_begin() {
 
 int drain_next_event(WindowMessage *m) {
     SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    for (;;) {
+        // What the steering made of the last event goes first, in its order.
+        if (steer_next(m)) {
+            sdl_record_message(drain_presentation, m);
+            return 1;
+        }
+        if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) return 0;
         if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
             update_input_layout();
@@ -244,12 +253,22 @@ int drain_next_event(WindowMessage *m) {
         default:
             continue;
         }
+        switch (sdl_steer_event(&e)) {
+        case SDL_STEER_NONE:
+            break;
+        case SDL_STEER_CLOSE:
+            *m = WindowMessage{MSG_CLOSE, 0, 0, e.common.timestamp};
+            sdl_record_message(drain_presentation, m);
+            return 1;
+        default:
+            continue;
+        }
         if (sdl_event_to_message(&e, &input_layout, &buttons_held, m)) {
+            if (m->number >= MSG_MOUSEMOVE && m->number <= MSG_RBUTTONUP) steer_mouse(m);
             sdl_record_message(drain_presentation, m);
             return 1;
         }
     }
-    return 0;
 }
 
 void drain_finish() {

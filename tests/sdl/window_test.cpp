@@ -261,9 +261,10 @@ TEST_F(SdlWindow, TheWindowsKeysNeverReachTheDemo) {
     push(key_event(SDL_KEYUP, SDL_SCANCODE_RETURN));
     push(key_event(SDL_KEYDOWN, SDL_SCANCODE_RETURN));
     got = drain();
-    ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0].number, MSG_KEYDOWN) << "a plain Enter is the walk's";
-    EXPECT_EQ(got[1].number, MSG_PAINT) << "the new size is painted";
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].number, MSG_LBUTTONDOWN) << "a plain Enter is a click";
+    EXPECT_EQ(got[1].number, MSG_LBUTTONUP);
+    EXPECT_EQ(got[2].number, MSG_PAINT) << "the new size is painted";
     EXPECT_FALSE(full());
 
     // Escape is the close box.
