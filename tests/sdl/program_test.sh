@@ -92,7 +92,8 @@ run refused --record r.rec ''
 
 # --help: the keys and where the picture is looked for, on stdout with status 0.
 help=$("$exe" --help) || fail "--help: status $?"
-for words in Escape F11 Alt+Enter F12 "--scale N" --fullscreen "beside the program" "60 frames"; do
+for words in Escape F11 Alt+Enter F12 "--scale N" --fullscreen "beside the program" "60 frames" \
+    "arrow keys" "W A S D" Space Enter gamepad Start Back; do
     grep -q -- "$words" <<<"$help" || fail "--help does not say $words"
 done
 
