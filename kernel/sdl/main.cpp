@@ -24,11 +24,17 @@ int main(int argc, char **argv) {
     static char no_name[] = "";
     std::vector<char *> words{no_name};
     for (int i = first; i < argc; i++) words.push_back(argv[i]);
-    std::string picture;
-    if (words.size() == 2)
-        picture = words[1];
-    else if (place_default_picture(&picture))
+    std::string picture, path;
+    bool none_found = false;
+    if (words.size() == 2) {
+        picture = path = words[1];
+    } else if (place_default_picture(&picture)) {
         words = {no_name, &picture[0]};
+        std::string name;
+        path = find_default_picture(&name);
+    } else {
+        none_found = true;
+    }
     words.push_back(nullptr);
 
     // An empty name is no name a recording's note can hold for its replay.
@@ -48,7 +54,15 @@ int main(int argc, char **argv) {
         // The window was destroyed: nothing of the demo or the kernel runs any more.
     }
     demo_release();
-    if (picture_report("mazewalk", picture)) code = 1;
+    std::vector<std::string> lines;
+    if (picture_report("mazewalk", picture, &lines)) {
+        code = 1;
+        for (const std::string &line : sdl_picture_hints(picture, path, none_found)) {
+            std::fprintf(stderr, "%s\n", line.c_str());
+            lines.push_back(line);
+        }
+        if (sdl_options.error_box) sdl_error_box(lines);
+    }
     if (sdl_record_failed) code = 1;
     return code;
 }

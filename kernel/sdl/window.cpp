@@ -86,6 +86,28 @@ static uint32_t texture_format_for_window() {
     }
 }
 
+// Full screen where no window manager runs: SDL's request would go unanswered while SDL took
+// the window for the display's size, so the frame and the pointer would follow a size the
+// window never got. The window itself is moved over the whole display instead, and back to
+// where it was; without a manager the X server applies that at once.
+static bool covering;         // the window covers the display
+static SDL_Rect before_cover; // where it was before
+
+static void cover_display(bool on) {
+    if (on == covering) return;
+    SDL_Rect display;
+    if (on && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(sdl_window), &display) != 0) return;
+    if (on) {
+        SDL_GetWindowPosition(sdl_window, &before_cover.x, &before_cover.y);
+        SDL_GetWindowSize(sdl_window, &before_cover.w, &before_cover.h);
+    } else {
+        display = before_cover;
+    }
+    SDL_SetWindowPosition(sdl_window, display.x, display.y);
+    SDL_SetWindowSize(sdl_window, display.w, display.h);
+    covering = on;
+}
+
 int sdl_open() {
     // Whole-number zoom only, so nearest-pixel scaling keeps every pixel square and sharp.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -131,19 +153,33 @@ int sdl_open() {
 
     SDL_Rect usable;
     int32_t start_zoom = 1;
-    if (sdl_options.scale > 0)
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    if (sdl_options.scale > 0 && known) {
+        // A window larger than the display would open off the screen, or not at all.
+        start_zoom = sdl_fitting_zoom(sdl_options.scale, usable.w, usable.h);
+        if (start_zoom < sdl_options.scale)
+            std::fprintf(stderr,
+                         "mazewalk: --scale %d does not fit the display's usable area (%dx%d); "
+                         "the window opens at zoom %d\n",
+                         int(sdl_options.scale), usable.w, usable.h, int(start_zoom));
+    } else if (sdl_options.scale > 0) {
         start_zoom = sdl_options.scale;
-    else if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    } else if (known) {
         start_zoom = sdl_initial_zoom(usable.w, usable.h);
+    }
     sdl_window = SDL_CreateWindow("Maze Walk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   start_zoom * SCREEN_W, start_zoom * SCREEN_H,
-                                  SDL_WINDOW_RESIZABLE |
-                                      (sdl_options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+                                  SDL_WINDOW_RESIZABLE);
     if (!sdl_window) {
         start_line("cannot open a window");
         SDL_Quit();
         return 0;
     }
+    covering = false;
+    if (sdl_options.fullscreen && !sdl_window_manager())
+        cover_display(true);
+    else if (sdl_options.fullscreen)
+        SDL_SetWindowFullscreen(sdl_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_SetWindowMinimumSize(sdl_window, SCREEN_W, SCREEN_H);
     std::memset(keys_taken, 0, sizeof keys_taken);
     sdl_renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -207,8 +243,12 @@ void layer_hide_pointer() {
 // Full screen on the desktop's own mode, or back to the window; the paint keeps the whole
 // zoom and the black borders. Called inside a drain, which then ends with a paint.
 static void toggle_fullscreen() {
-    const bool full = SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_FULLSCREEN;
-    SDL_SetWindowFullscreen(sdl_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!sdl_window_manager()) {
+        cover_display(!covering);
+    } else {
+        const bool full = SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_FULLSCREEN;
+        SDL_SetWindowFullscreen(sdl_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     update_input_layout();
     drain_paint_later();
 }
