@@ -104,20 +104,34 @@ static void click(uint32_t time) {
 
 static uint32_t flag_of(uint32_t position) {
     switch (position) {
-    case KEYPOS_LEFT: return HELD_LEFT;
-    case KEYPOS_RIGHT: return HELD_RIGHT;
-    case KEYPOS_UP: return HELD_UP;
-    case KEYPOS_DOWN: return HELD_DOWN;
-    case KEYPOS_A: return HELD_A;
-    case KEYPOS_A + ('d' - 'a'): return HELD_D;
-    case KEYPOS_A + ('w' - 'a'): return HELD_W;
-    case KEYPOS_A + ('s' - 'a'): return HELD_S;
-    case KEYPOS_SPACE: return HELD_SPACE;
-    case KEYPOS_RETURN: return HELD_ENTER;
-    case KEYPOS_KP_ENTER: return HELD_KP_ENTER;
-    case KEYPOS_LSHIFT: return HELD_LSHIFT;
-    case KEYPOS_RSHIFT: return HELD_RSHIFT;
-    default: return 0;
+    case KEYPOS_LEFT:
+        return HELD_LEFT;
+    case KEYPOS_RIGHT:
+        return HELD_RIGHT;
+    case KEYPOS_UP:
+        return HELD_UP;
+    case KEYPOS_DOWN:
+        return HELD_DOWN;
+    case KEYPOS_A:
+        return HELD_A;
+    case KEYPOS_A + ('d' - 'a'):
+        return HELD_D;
+    case KEYPOS_A + ('w' - 'a'):
+        return HELD_W;
+    case KEYPOS_A + ('s' - 'a'):
+        return HELD_S;
+    case KEYPOS_SPACE:
+        return HELD_SPACE;
+    case KEYPOS_RETURN:
+        return HELD_ENTER;
+    case KEYPOS_KP_ENTER:
+        return HELD_KP_ENTER;
+    case KEYPOS_LSHIFT:
+        return HELD_LSHIFT;
+    case KEYPOS_RSHIFT:
+        return HELD_RSHIFT;
+    default:
+        return 0;
     }
 }
 

@@ -14,7 +14,9 @@ std::vector<std::string> sdl_picture_hints(const std::string &picture, const std
     if (none_found) {
         std::string names;
         for (int i = 0; i < DEFAULT_PICTURES; i++)
-            names += std::string(i == 0 ? "" : i + 1 == DEFAULT_PICTURES ? " and " : ", ") +
+            names += std::string(i == 0                      ? ""
+                                 : i + 1 == DEFAULT_PICTURES ? " and "
+                                                             : ", ") +
                      default_pictures[i];
         lines.push_back("mazewalk: no picture found: looked for " + names + " in " +
                         printable(folders_text(picture_folders())));

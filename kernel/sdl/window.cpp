@@ -167,9 +167,9 @@ int sdl_open() {
     } else if (known) {
         start_zoom = sdl_initial_zoom(usable.w, usable.h);
     }
-    sdl_window = SDL_CreateWindow("Maze Walk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  start_zoom * SCREEN_W, start_zoom * SCREEN_H,
-                                  SDL_WINDOW_RESIZABLE);
+    sdl_window =
+        SDL_CreateWindow("Maze Walk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         start_zoom * SCREEN_W, start_zoom * SCREEN_H, SDL_WINDOW_RESIZABLE);
     if (!sdl_window) {
         start_line("cannot open a window");
         SDL_Quit();

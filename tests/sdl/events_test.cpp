@@ -324,14 +324,15 @@ TEST(SdlLayout, AZoomAskedForIsLoweredToOneThatFits) {
         int32_t asked, w, h, zoom;
     } cases[] = {
         {3, 4 * W, 4 * H, 3},
-        {4, 4 * W, 4 * H, 4},    // exactly the area
-        {5, 4 * W, 5 * H, 4},    // the narrower direction decides
+        {4, 4 * W, 4 * H, 4}, // exactly the area
+        {5, 4 * W, 5 * H, 4}, // the narrower direction decides
         {64, 4 * W - 1, 9 * H, 3},
-        {2, W - 1, H - 1, 1},    // smaller than the screen: zoom 1 all the same
+        {2, W - 1, H - 1, 1}, // smaller than the screen: zoom 1 all the same
         {1, 0, 0, 1},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(sdl_fitting_zoom(c.asked, c.w, c.h), c.zoom) << c.asked << " in " << c.w << "x" << c.h;
+        EXPECT_EQ(sdl_fitting_zoom(c.asked, c.w, c.h), c.zoom)
+            << c.asked << " in " << c.w << "x" << c.h;
 }
 
 } // namespace

@@ -14,10 +14,16 @@ source "$(dirname "$(realpath "$0")")/session.sh"
 x11_name=steer_end_to_end
 
 sdl_begin "$@"
+# As sdl_window, with the pointer in the screen's corner, outside the window, before the window
+# opens and for the whole walk.
 x11_start "$work" 1600x1200 24
-# The pointer in the screen's corner, outside the window, for the whole walk.
 x11_move 0 0
-sdl_window --record "$work/walk.rec"
+x11_launch "$assets" "$exe" --record "$work/walk.rec"
+x11_window "Maze Walk" || x11_program_fail "no window titled \"Maze Walk\" appeared"
+window=$x11_id
+[ $((x11_w % W)) -eq 0 ] && [ $((x11_w / W * H)) -eq "$x11_h" ] ||
+    x11_fail "window ${x11_w}x$x11_h is not a whole zoom of ${W}x$H"
+zoom=$((x11_w / W))
 shoot() { x11_shoot "$window" "$1" -sample $((100 / zoom))%; }
 signature() { identify -format '%#' "$1"; }
 xdotool windowfocus --sync "$window" 2>/dev/null || true

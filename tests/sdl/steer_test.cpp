@@ -37,7 +37,8 @@ std::vector<WindowMessage> made() {
 std::pair<int32_t, int32_t> moved_to() {
     std::pair<int32_t, int32_t> at{-1, -1};
     for (const WindowMessage &m : made())
-        if (m.number == MSG_MOUSEMOVE) at = {int32_t(lparam_x(m.lparam)), int32_t(lparam_y(m.lparam))};
+        if (m.number == MSG_MOUSEMOVE)
+            at = {int32_t(lparam_x(m.lparam)), int32_t(lparam_y(m.lparam))};
     return at;
 }
 
@@ -78,24 +79,23 @@ TEST(Steer, HeldKeysPutThePointerAtOffsetsFromTheMiddle) {
         // Every key let go, in any order: back to the middle, where the walk stands still.
         for (uint32_t k : c.keys) steer_key(k, 0, 11);
         const std::pair<int32_t, int32_t> back = moved_to();
-        if (c.dx != 0 || c.dy != 0 || back.first != -1)
-            EXPECT_EQ(back, std::make_pair(CX, CY));
+        if (c.dx != 0 || c.dy != 0 || back.first != -1) EXPECT_EQ(back, std::make_pair(CX, CY));
     }
 }
 
 TEST(Steer, WhatIsTakenAndWhatGoesOnToTheWalk) {
     steer_reset();
-    for (uint32_t k : {uint32_t(KEYPOS_LEFT), uint32_t(KEYPOS_RIGHT), uint32_t(KEYPOS_UP),
-                       uint32_t(KEYPOS_DOWN), uint32_t(KEYPOS_A), KEY_W, KEY_S, KEY_D,
-                       uint32_t(KEYPOS_SPACE), uint32_t(KEYPOS_RETURN), uint32_t(KEYPOS_KP_ENTER),
-                       uint32_t(KEYPOS_LSHIFT), uint32_t(KEYPOS_RSHIFT)}) {
+    for (uint32_t k :
+         {uint32_t(KEYPOS_LEFT), uint32_t(KEYPOS_RIGHT), uint32_t(KEYPOS_UP), uint32_t(KEYPOS_DOWN),
+          uint32_t(KEYPOS_A), KEY_W, KEY_S, KEY_D, uint32_t(KEYPOS_SPACE), uint32_t(KEYPOS_RETURN),
+          uint32_t(KEYPOS_KP_ENTER), uint32_t(KEYPOS_LSHIFT), uint32_t(KEYPOS_RSHIFT)}) {
         EXPECT_EQ(steer_key(k, 1, 0), 1) << k;
         EXPECT_EQ(steer_key(k, 0, 0), 1) << k;
     }
     made();
     // Digits, other letters and the window's own keys are not the steering's.
-    for (uint32_t k : {uint32_t(KEYPOS_1),
-                       uint32_t(KEYPOS_0), uint32_t(KEYPOS_A + 1), uint32_t(KEYPOS_ESCAPE)}) {
+    for (uint32_t k : {uint32_t(KEYPOS_1), uint32_t(KEYPOS_0), uint32_t(KEYPOS_A + 1),
+                       uint32_t(KEYPOS_ESCAPE)}) {
         EXPECT_EQ(steer_key(k, 1, 0), 0) << k;
         EXPECT_EQ(steer_key(k, 0, 0), 0) << k;
     }
@@ -305,7 +305,8 @@ TEST_F(SdlSteer, AKeyWalkIsTheMouseWalkAtTheSameOffsets) {
         {E{key(1, SDL_SCANCODE_UP)}, E{motion(CX, F, 0)}},
         {E{key(1, SDL_SCANCODE_UP, 1), key(1, SDL_SCANCODE_UP, 1)}, E{}}, // repeats
         {E{key(1, SDL_SCANCODE_A)}, E{motion(L, F, 0)}},
-        {E{key(0, SDL_SCANCODE_UP), key(0, SDL_SCANCODE_A)}, E{motion(L, CY, 0), motion(CX, CY, 0)}},
+        {E{key(0, SDL_SCANCODE_UP), key(0, SDL_SCANCODE_A)},
+         E{motion(L, CY, 0), motion(CX, CY, 0)}},
         {E{key(1, SDL_SCANCODE_LSHIFT), key(1, SDL_SCANCODE_RIGHT), key(1, SDL_SCANCODE_W)},
          E{motion(R2, CY, 0), motion(R2, F2, 0)}},
         {E{key(1, SDL_SCANCODE_SPACE)}, E{button(1, R2, F2)}},
@@ -313,17 +314,16 @@ TEST_F(SdlSteer, AKeyWalkIsTheMouseWalkAtTheSameOffsets) {
          E{button(0, R2, F2), motion(CX, F2, 0)}},
         {E{key(0, SDL_SCANCODE_W), key(0, SDL_SCANCODE_LSHIFT)}, E{motion(CX, CY, 0)}},
     };
-    const std::string folder = (std::filesystem::temp_directory_path() /
-                                ("mazewalk-steer-" + std::to_string(::getpid())))
-                                   .string();
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("mazewalk-steer-" + std::to_string(::getpid())))
+            .string();
     std::filesystem::create_directories(folder);
     std::vector<std::vector<std::vector<WindowMessage>>> runs;
     for (int by_mouse = 0; by_mouse < 2; by_mouse++) {
         steer_reset();
         drain_reset();
-        ASSERT_EQ(sdl_record_open((folder + "/walk" + std::to_string(by_mouse)).c_str(),
-                                  "image.mur"),
-                  1);
+        ASSERT_EQ(
+            sdl_record_open((folder + "/walk" + std::to_string(by_mouse)).c_str(), "image.mur"), 1);
         std::vector<std::vector<WindowMessage>> run;
         for (const Step &s : walk) {
             for (const SDL_Event &e : by_mouse ? s.mouse : s.keys) push(e);
