@@ -4,7 +4,7 @@
 # F11 covers the screen and back, the frame and the pointer following the window's real size,
 # against the runner's title frame at the zoom that fits.
 #
-# Usage: screen_end_to_end.sh MAZEWALK ASSETS_DIR SOURCE_DIR HEADLESS_PRESET SCREEN_W SCREEN_H
+# Usage: screen_end_to_end.sh MAZEWALK ASSETS_DIR REFERENCE_TREE SCREEN_W SCREEN_H
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/../support/x11.sh"
 source "$(dirname "$(realpath "$0")")/session.sh"

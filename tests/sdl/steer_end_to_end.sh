@@ -3,7 +3,7 @@
 # events, the pointer never over the window), recorded, replays in the headless runner to the
 # frames the window showed, and its recording holds no key of the steering's.
 #
-# Usage: steer_end_to_end.sh MAZEWALK ASSETS_DIR SOURCE_DIR HEADLESS_PRESET SCREEN_W SCREEN_H
+# Usage: steer_end_to_end.sh MAZEWALK ASSETS_DIR REFERENCE_TREE SCREEN_W SCREEN_H
 #
 # Enter starts the walk, the arrows and W A S D walk and turn (Shift faster), Space holds the
 # map, a digit sets its scale, Escape ends. The window is photographed whenever its picture
