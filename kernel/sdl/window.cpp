@@ -175,11 +175,6 @@ int sdl_open() {
         SDL_Quit();
         return 0;
     }
-    covering = false;
-    if (sdl_options.fullscreen && !sdl_window_manager())
-        cover_display(true);
-    else if (sdl_options.fullscreen)
-        SDL_SetWindowFullscreen(sdl_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_SetWindowMinimumSize(sdl_window, SCREEN_W, SCREEN_H);
     std::memset(keys_taken, 0, sizeof keys_taken);
     sdl_renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -198,6 +193,13 @@ int sdl_open() {
     }
     // The kernel's own cursor is drawn into the page; no text input is wanted.
     SDL_StopTextInput();
+    // Full screen once the renderer is made: making it may make the window again, where it was
+    // first placed.
+    covering = false;
+    if (sdl_options.fullscreen && !sdl_window_manager())
+        cover_display(true);
+    else if (sdl_options.fullscreen)
+        SDL_SetWindowFullscreen(sdl_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 
     display_open();
     update_input_layout();

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # screen_end_to_end.sh -- the window on a 1280x1024 X server without a window manager (Xvfb):
 # a zoom asked for that does not fit opens at the largest that does, with a line saying so;
-# F11 covers the screen and back, the frame and the pointer following the window's real size,
-# against the runner's title frame at the zoom that fits.
+# F11 covers the screen and back, and --fullscreen from the start, the frame and the pointer
+# following the window's real size, against the runner's title frame at the zoom that fits.
 #
 # Usage: screen_end_to_end.sh MAZEWALK ASSETS_DIR REFERENCE_TREE SCREEN_W SCREEN_H
 set -euo pipefail
@@ -66,6 +66,15 @@ xdotool key --window "$window" F11
 x11_until 10 eval 'geometry; [ "${ww}x$wh+$wx+$wy" = "$start" ]' ||
     x11_fail "F11 again left the window at ${ww}x$wh+$wx+$wy, not $start"
 title_fits "after F11 again"
+xdotool key --window "$window" Escape
+x11_wait_exit 5 "Escape"
+[ "$x11_status" = 0 ] || x11_program_fail "the program exited with $x11_status"
+
+# --- --fullscreen without a window manager: the window covers the screen from the start -------
+open --fullscreen
+x11_until 10 eval 'geometry; [ "${ww}x$wh+$wx+$wy" = "1280x1024+0+0" ]' ||
+    x11_fail "--fullscreen opened the window at ${ww}x$wh+$wx+$wy"
+title_fits "--fullscreen"
 xdotool key --window "$window" Escape
 x11_wait_exit 5 "Escape"
 [ "$x11_status" = 0 ] || x11_program_fail "the program exited with $x11_status"
