@@ -61,6 +61,7 @@ void console_keep();
 // The lines kept since console_keep.
 const std::vector<std::string> &console_kept();
 // The ending of a run whose picture never loaded: every kept console line on stderr as
-// "PROGRAM: PICTURE: line" (one line of its own when the loading said nothing). Returns 1 when
-// the picture failed to load, else 0.
-int picture_report(const char *program, const std::string &picture);
+// "PROGRAM: PICTURE: line" (one line of its own when the loading said nothing), each also added
+// to *shown when it is given. Returns 1 when the picture failed to load, else 0.
+int picture_report(const char *program, const std::string &picture,
+                   std::vector<std::string> *shown = nullptr);
