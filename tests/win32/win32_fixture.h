@@ -26,7 +26,7 @@ struct PaintCopy {
 PaintCopy paint_copy(int width, int height);
 
 // Watches for a message box with `caption` on another thread, reads its text and presses OK.
-// text() waits for that (up to a few seconds) and returns the text, or "" when none came.
+// text() waits for that (up to two minutes) and returns the text, or "" when none came.
 class BoxAnswerer {
 public:
     explicit BoxAnswerer(const char *caption);
