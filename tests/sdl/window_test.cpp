@@ -276,6 +276,33 @@ TEST_F(SdlWindow, TheWindowsKeysNeverReachTheDemo) {
     EXPECT_THROW(layer_pass_message(&m), SdlShutDown);
 }
 
+// Each way of switching full screen acts once per press: pressed, let go and pressed again it
+// switches twice, Alt+Enter with either Alt key, and none of it reaches the demo.
+TEST_F(SdlWindow, EachPressOfAFullScreenKeyActs) {
+    drain();
+    auto full = [] { return (SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_FULLSCREEN) != 0; };
+    const struct {
+        const char *name;
+        SDL_Scancode code;
+        uint16_t mod;
+    } cases[] = {
+        {"F11", SDL_SCANCODE_F11, 0},
+        {"left Alt+Enter", SDL_SCANCODE_RETURN, KMOD_LALT},
+        {"right Alt+Enter", SDL_SCANCODE_RETURN, KMOD_RALT},
+        {"right Alt+keypad Enter", SDL_SCANCODE_KP_ENTER, KMOD_RALT},
+    };
+    for (const auto &c : cases) {
+        ASSERT_FALSE(full()) << c.name;
+        for (const bool after : {true, false}) {
+            push(key_event(SDL_KEYDOWN, c.code, c.mod));
+            push(key_event(SDL_KEYUP, c.code, c.mod));
+            for (const WindowMessage &m : drain())
+                EXPECT_NE(m.number, MSG_KEYDOWN) << c.name << " reached the demo";
+            EXPECT_EQ(full(), after) << c.name;
+        }
+    }
+}
+
 // The screenshot is the screen through the display palette, top row first whatever the row
 // order, read back by an independent PNG reader.
 TEST(SdlScreenshot, PngOfThePageThroughThePalette) {
@@ -339,6 +366,31 @@ TEST(SdlStart, ScaleAndFullScreenFromTheCommandLine) {
     ASSERT_EQ(sdl_open(), 1) << SDL_GetError();
     EXPECT_NE(SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_FULLSCREEN, 0u);
     EXPECT_THROW(close_window(), SdlShutDown);
+    sdl_options = SdlOptions{};
+}
+
+// --scale takes a whole zoom of 1..64 and refuses anything outside it.
+TEST(SdlStart, ScaleBounds) {
+    const struct {
+        const char *value;
+        int status, scale;
+    } cases[] = {{"1", -1, 1}, {"64", -1, 64}, {"0", 2, 0}, {"65", 2, 0}, {"640", 2, 0}};
+    for (const auto &c : cases) {
+        char name[] = "mazewalk", option[] = "--scale";
+        std::string value = c.value;
+        char *argv[] = {name, option, &value[0], nullptr};
+        int first = 0;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(sdl_take_options(3, argv, &first), c.status) << c.value;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (c.status == -1) {
+            EXPECT_EQ(sdl_options.scale, c.scale) << c.value;
+            EXPECT_EQ(first, 3);
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_EQ(said.rfind("mazewalk: --scale needs a whole number 1..64", 0), 0u) << said;
+        }
+    }
     sdl_options = SdlOptions{};
 }
 
