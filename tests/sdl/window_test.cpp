@@ -3,10 +3,13 @@
 
 #include <stb/stb_image.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -303,8 +306,44 @@ TEST_F(SdlWindow, EachPressOfAFullScreenKeyActs) {
     }
 }
 
+// What a strict reader finds wrong with the PNG at `path`, or "": the signature, every chunk's
+// CRC, IHDR first and IEND last, and the image data inflated by zlib (its Adler-32 checked) to
+// exactly one filter byte and SCREEN_W indices a row.
+std::string strict_png_fault(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (data.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return "no PNG signature";
+    auto get32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; i++) v = v << 8 | uint8_t(data[at + i]);
+        return v;
+    };
+    std::string idat, first, last;
+    for (size_t at = 8; at < data.size();) {
+        if (data.size() - at < 12) return "a chunk cut short";
+        const uint32_t length = get32(at);
+        if (length > data.size() - at - 12) return "a chunk longer than the file";
+        const std::string type = data.substr(at + 4, 4);
+        const uLong sum = crc32(0, reinterpret_cast<const Bytef *>(&data[at + 4]), length + 4);
+        if (sum != get32(at + 8 + length)) return "the CRC of " + type;
+        if (first.empty()) first = type;
+        last = type;
+        if (type == "IDAT") idat.append(data, at + 8, length);
+        at += 12 + length;
+    }
+    if (first != "IHDR" || last != "IEND") return "IHDR first, IEND last";
+    const size_t rows = size_t(SCREEN_H) * (1 + size_t(SCREEN_W));
+    std::vector<Bytef> out(rows + 1);
+    uLongf size = uLongf(out.size());
+    const int z = uncompress(out.data(), &size, reinterpret_cast<const Bytef *>(idat.data()),
+                             uLong(idat.size()));
+    if (z != Z_OK) return "zlib: " + std::string(zError(z));
+    if (size != rows) return "image data of " + std::to_string(size) + " bytes";
+    return "";
+}
+
 // The screenshot is the screen through the display palette, top row first whatever the row
-// order, read back by an independent PNG reader.
+// order, read back by an independent PNG reader; a valid PNG to a strict one.
 TEST(SdlScreenshot, PngOfThePageThroughThePalette) {
     std::vector<uint8_t> page(static_cast<size_t>(PAGE_BYTES));
     for (size_t i = 0; i < page.size(); i++) page[i] = uint8_t(i * 7 / 3);
@@ -316,6 +355,7 @@ TEST(SdlScreenshot, PngOfThePageThroughThePalette) {
     for (const int32_t order : {-1, +1}) {
         ASSERT_EQ(sdl_write_png(path, page.data(), order, display), "");
         EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+        EXPECT_EQ(strict_png_fault(path), "");
         int w = 0, h = 0, n = 0;
         uint8_t *rgb = stbi_load(path.c_str(), &w, &h, &n, 3);
         ASSERT_NE(rgb, nullptr) << stbi_failure_reason();
