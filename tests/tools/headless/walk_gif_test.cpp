@@ -186,7 +186,7 @@ TEST_F(WalkGif, PaletteChangesStillFramesAndFullFrames) {
 // images whose delays add up to its time, none of them wrapped to 0; the frame after it shows
 // at its own time.
 TEST_F(WalkGif, AFrameLongerThanTheLongestDelayIsSplit) {
-    const int32_t still = 40000; // 800 s
+    const int32_t still = 32768; // 655.36 s: the shortest still the field cannot hold
     std::vector<uint8_t> grey(768), frame(size_t(PAGE_BYTES), 7);
     for (int k = 0; k < 256; k++) grey[3 * k] = grey[3 * k + 1] = grey[3 * k + 2] = uint8_t(k);
     ASSERT_EQ(walk_gif_open(path), 1) << walk_gif_error;
