@@ -20,6 +20,7 @@ mazewalk_configuration(headless-640           headless   host  640 400 1 OFF  in
 mazewalk_configuration(headless-asan          headless   host  320 200 1 asan int32     memory native)
 mazewalk_configuration(headless-win16         headless   host  320 200 1 OFF  int16     memory native)
 mazewalk_configuration(headless-win16-checked headless   host  320 200 1 OFF  checked16 memory native)
+mazewalk_configuration(headless-win16-asan    headless   host  320 200 1 asan int16     memory native)
 mazewalk_configuration(sdl                    sdl        host  320 200 1 OFF  int32     memory native)
 mazewalk_configuration(sdl-640                sdl        host  640 400 1 OFF  int32     memory native)
 mazewalk_configuration(web                    web        host  320 200 1 OFF  int32     memory emscripten)

@@ -21,9 +21,9 @@ bool parse_number(const std::string &word, uint32_t max, uint32_t *out) {
 }
 
 // Reads one line without its newline into `line`; false at the end of the input. Stops
-// reading a line at SCRIPT_LINE_MAX + 1 characters, so that a file without newlines (or an
-// endless one) costs no more than that: *too_long tells. *whole is false for a last line
-// that ends without a newline.
+// reading a line at SCRIPT_LINE_MAX + 1 characters (a CR before its newline not counted), so
+// that a file without newlines (or an endless one) costs no more than that: *too_long tells.
+// *whole is false for a last line that ends without a newline.
 bool read_line(std::istream &in, std::string &line, bool *too_long, bool *whole) {
     line.clear();
     *too_long = false;
@@ -37,7 +37,9 @@ bool read_line(std::istream &in, std::string &line, bool *too_long, bool *whole)
             return !line.empty();
         }
         if (ch == '\n') return true;
-        if (line.size() == SCRIPT_LINE_MAX) {
+        // A CR before the newline belongs to the line's end (a file written on Windows), so
+        // that a line is as long as its LF twin.
+        if (line.size() == SCRIPT_LINE_MAX && !(ch == '\r' && buffer->sgetc() == '\n')) {
             *too_long = true;
             return true;
         }

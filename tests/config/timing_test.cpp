@@ -34,6 +34,7 @@ TEST(Win16Timing, WaitMsTakesUpTo65535Milliseconds) {
         EXPECT_EQ(presentation_count - before, c.presentations);
         EXPECT_GE(waited, uint32_t(c.ms));
         EXPECT_LT(waited, uint32_t(c.ms) + 32);
+        cursor_free(); // what screen_init made, as the layer's shut-down frees it
     }
 }
 

@@ -33,7 +33,8 @@ cx=$((W / 2)) cy=$((H / 2))
 mkdir "$work/reference" "$work/frames"
 cp "$picture" "$work/reference/image.mur"
 printf 'move %d %d\nframe 300\n' "$px" "$py" >"$work/title.script"
-(cd "$work/reference" && "$x11_runner" --script "$work/title.script" --frames "$work/frames") \
+(cd "$work/reference" && x11_bounded 1000 "$work/frames" \
+    "$x11_runner" --script "$work/title.script" --frames "$work/frames") \
     >"$work/runner.log" 2>&1 || { cat "$work/runner.log" >&2; harness_fail "the runner failed"; }
 [ -f "$work/frames/frame-000299.pgm" ] || harness_fail "the runner wrote no title frame"
 convert "$work/frames/frame-000299.pgm" -threshold 0 "png24:$work/title-expected.png"

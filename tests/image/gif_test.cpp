@@ -194,6 +194,31 @@ TEST(GifLoad, OutputStackHoldsTheLongestStrings) {
     EXPECT_EQ(d.width, 16); // set before the failure
 }
 
+// Strings of every length around the table walk's output stack (1026 pixels), both as the
+// code being defined (the previous string and its own first pixel) and as a code defined
+// before: each decodes whole, and the sanitizer builds see no byte written past the stack.
+TEST(GifLoad, StringsAroundTheOutputStacksLength) {
+    // Code size 2 (clear 4, end 5, first free 6): after the pixel 1, each next free code is
+    // the string before it and one more 1, so code 6 + j stands for j + 2 pixels.
+    const int longest = 1030;
+    std::vector<int> codes{4, 1};
+    size_t total = 1;
+    for (int length = 2; length <= longest; length++) {
+        codes.push_back(length + 4);
+        total += size_t(length);
+    }
+    for (int length = 1020; length <= longest; length++) {
+        codes.push_back(length + 4);
+        total += size_t(length);
+    }
+    const int width = 1000;
+    for (; total % width != 0; total++) codes.push_back(1);
+    codes.push_back(5);
+    Decoded d = decode_bytes(make_gif_codes(width, int(total / width), 4, codes, 2));
+    ASSERT_TRUE(d.ok) << d.message;
+    EXPECT_EQ(d.pixels, Bytes(total, 1));
+}
+
 TEST(GifLoad, DamagedStreamsDecodeTheSameAfterAnotherFile) {
     // Codes far above the next free code become previous codes whose table entries this
     // file never defined: they must read as cleared, not as what the file before left there.

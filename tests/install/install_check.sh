@@ -73,8 +73,8 @@ echo "install_check: --version and the man pages agree with the installed progra
 px=100 py=60
 printf 'move %d %d\nframe 300\nclose\n' $px $py >"$work/title.script"
 built=$work/build/install-headless
-(cd "$built/assets" && ../tools/headless/mazewalk-headless --script "$work/title.script" \
-    --digests "$work/built.digests" --frames "$work/frames" --png) ||
+(cd "$built/assets" && x11_bounded 1000 "$work/frames" ../tools/headless/mazewalk-headless \
+    --script "$work/title.script" --digests "$work/built.digests" --frames "$work/frames" --png) ||
     x11_fail "the build tree's runner failed"
 mkdir "$elsewhere"
 (cd "$elsewhere" && "$prefix/bin/mazewalk-headless" --script "$work/title.script" \

@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "kernel/kernel.h"
@@ -18,7 +19,8 @@ struct Sent {
 
 // Messages as a window delivers them, with the cases that let the writer leave things out:
 // a move with unchanged buttons, a button at the pointer's position and at a new one, buttons
-// that changed without a button message, key repeats, an empty batch in between.
+// that changed without a button message, key repeats, an empty batch in between, a move and
+// then a button that change only the row.
 const std::vector<Sent> walk = {
     {0, MSG_MOUSEMOVE, 0, pointer_lparam(10, 20)},
     {0, MSG_LBUTTONDOWN, BUTTON_LEFT, pointer_lparam(10, 20)},
@@ -29,11 +31,17 @@ const std::vector<Sent> walk = {
     {4, MSG_KEYDOWN, 0x31, 0},
     {5, MSG_KEYDOWN, 0x31, KEY_PREVIOUS_DOWN},
     {5, MSG_KEYUP, 0x31, KEY_PREVIOUS_DOWN | KEY_RELEASED},
+    {6, MSG_MOUSEMOVE, 0, pointer_lparam(30, 45)},
+    {6, MSG_LBUTTONDOWN, BUTTON_LEFT, pointer_lparam(30, 45)},
+    {6, MSG_LBUTTONUP, 0, pointer_lparam(30, 47)},
 };
+
+// A picture name that ends in a blank, which the note must keep.
+const char picture_name[] = "a b.gif ";
 
 std::string written(bool close_at_7) {
     ScriptWriter w;
-    std::string text = script_notes_text("# test\n", 2, 1, "a b.gif");
+    std::string text = script_notes_text("# test\n", 2, 1, picture_name);
     for (const Sent &m : walk)
         EXPECT_EQ(script_write_message(&w, m.batch, m.number, m.wparam, m.lparam, &text), 1);
     EXPECT_EQ(script_write_message(&w, 6, MSG_PAINT, 0, 0, &text), 0);
@@ -49,7 +57,7 @@ TEST(Script, WrittenMessagesParseBackTheSame) {
     ASSERT_TRUE(parse_script(in, "test", &postings, &error, &notes)) << error;
     EXPECT_EQ(notes.zoom, 2);
     EXPECT_EQ(notes.row_order, 1);
-    EXPECT_EQ(notes.picture, "a b.gif");
+    EXPECT_EQ(notes.picture, picture_name);
     ASSERT_EQ(postings.size(), walk.size() + 1);
     for (size_t i = 0; i < walk.size(); i++) {
         const Posting &p = postings[i];
@@ -139,6 +147,77 @@ TEST(Script, ParserAndReaderAgree) {
             EXPECT_EQ(read[i].number, postings[i].number) << i;
         }
     }
+}
+
+// A recording made or edited on Windows, its lines ended by CR LF, replays as its LF twin, its
+// notes and picture name included; a line at the line limit is as long with either ending.
+TEST(Script, CrLfLinesReadAsTheirLfTwin) {
+    const std::string lf =
+        written(true) + "frame # " + std::string(SCRIPT_LINE_MAX - 8, 'x') + "\n";
+    std::string crlf;
+    for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::vector<Posting> postings[2];
+    ScriptNotes notes[2];
+    for (int i = 0; i < 2; i++) {
+        std::istringstream in(i == 0 ? lf : crlf);
+        std::string error;
+        ASSERT_TRUE(parse_script(in, "test", &postings[i], &error, &notes[i])) << i << error;
+    }
+    EXPECT_EQ(notes[1].zoom, notes[0].zoom);
+    EXPECT_EQ(notes[1].row_order, notes[0].row_order);
+    EXPECT_EQ(notes[1].picture, picture_name);
+    ASSERT_EQ(postings[1].size(), postings[0].size());
+    for (size_t i = 0; i < postings[0].size(); i++) {
+        const Posting &a = postings[0][i], &b = postings[1][i];
+        EXPECT_EQ(std::make_tuple(b.batch, b.close, b.number, b.wparam, b.lparam),
+                  std::make_tuple(a.batch, a.close, a.number, a.wparam, a.lparam))
+            << "posting " << i;
+    }
+}
+
+// A line of exactly SCRIPT_LINE_MAX characters is read; one character more is refused, named
+// by its number.
+TEST(Script, LinesUpToTheLimitAndOneOver) {
+    for (const size_t length : {SCRIPT_LINE_MAX, SCRIPT_LINE_MAX + 1}) {
+        const std::string line = "frame # " + std::string(length - 8, 'x');
+        std::istringstream in("frame\n" + line + "\nframe\n");
+        std::vector<Posting> postings;
+        std::string error;
+        const bool read = parse_script(in, "long", &postings, &error);
+        if (length == SCRIPT_LINE_MAX) {
+            EXPECT_TRUE(read) << error;
+            ASSERT_EQ(postings.size(), 1u);
+            EXPECT_EQ(postings[0].batch, 3) << "both frame lines and the one in between";
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(error, "long:2: line too long (more than " + std::to_string(SCRIPT_LINE_MAX) +
+                                 " characters)");
+        }
+    }
+}
+
+// Outside text for a message: every control byte, DEL and the C1 controls escaped, printable
+// UTF-8 kept, a backslash doubled.
+TEST(Script, PrintableEscapesControlBytesAndDel) {
+    const struct {
+        std::string text, shown;
+    } cases[] = {
+        {"plain name.gif", "plain name.gif"},
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"\x1b[2J\t\r\n", "\\x1b[2J\\x09\\x0d\\x0a"},
+        {"del\x7f", "del\\x7f"},
+        {"\xc2\x85", "\\xc2\\x85"},     // NEL, a C1 control
+        {"caf\xc3\xa9", "caf\xc3\xa9"}, // printable UTF-8
+        {"\xff\xc3", "\\xff\\xc3"},     // no UTF-8
+        {"back\\slash", "back\\\\slash"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(printable(c.text), c.shown) << c.shown;
+    // And in the parser's message about a bad line.
+    std::istringstream in("jump\x7f\n");
+    std::vector<Posting> postings;
+    std::string error;
+    EXPECT_FALSE(parse_script(in, "del\x7f", &postings, &error));
+    EXPECT_EQ(error, "del\\x7f:1: unknown command: jump\\x7f");
 }
 
 } // namespace

@@ -98,7 +98,10 @@ echo "record_end_to_end: recorded $lines script lines, ended by the right button
 
 # --- the replay ---------------------------------------------------------------------------------
 mkdir "$work/frames"
-(cd "$assets" && "$x11_runner" --script "$work/walk.rec" --frames "$work/frames" --png) \
+# Two files a presentation the recording spans, and a few more.
+recorded=$(awk '$1 == "frame" { n += NF > 1 ? $2 : 1 } END { print n + 1 }' "$work/walk.rec")
+(cd "$assets" && x11_bounded $((2 * recorded + 10)) "$work/frames" \
+    "$x11_runner" --script "$work/walk.rec" --frames "$work/frames" --png) \
     >"$work/runner.log" 2>&1 || { cat "$work/runner.log" >&2; x11_fail "the replay failed"; }
 frames=("$work"/frames/frame-*.png)
 identify -format '%#\n' "${frames[@]}" >"$work/frames.sig"

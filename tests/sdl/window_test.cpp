@@ -3,6 +3,7 @@
 
 #include <stb/stb_image.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <ctime>
@@ -10,6 +11,8 @@
 #include <iterator>
 #include <filesystem>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -280,8 +283,71 @@ TEST_F(SdlWindow, TheWindowsKeysNeverReachTheDemo) {
     EXPECT_THROW(layer_pass_message(&m), SdlShutDown);
 }
 
+// Each way of switching full screen acts once per press: pressed, let go and pressed again it
+// switches twice, Alt+Enter with either Alt key, and none of it reaches the demo.
+TEST_F(SdlWindow, EachPressOfAFullScreenKeyActs) {
+    drain();
+    auto full = [] { return (SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_FULLSCREEN) != 0; };
+    const struct {
+        const char *name;
+        SDL_Scancode code;
+        uint16_t mod;
+    } cases[] = {
+        {"F11", SDL_SCANCODE_F11, 0},
+        {"left Alt+Enter", SDL_SCANCODE_RETURN, KMOD_LALT},
+        {"right Alt+Enter", SDL_SCANCODE_RETURN, KMOD_RALT},
+        {"right Alt+keypad Enter", SDL_SCANCODE_KP_ENTER, KMOD_RALT},
+    };
+    for (const auto &c : cases) {
+        ASSERT_FALSE(full()) << c.name;
+        for (const bool after : {true, false}) {
+            push(key_event(SDL_KEYDOWN, c.code, c.mod));
+            push(key_event(SDL_KEYUP, c.code, c.mod));
+            for (const WindowMessage &m : drain())
+                EXPECT_NE(m.number, MSG_KEYDOWN) << c.name << " reached the demo";
+            EXPECT_EQ(full(), after) << c.name;
+        }
+    }
+}
+
+// What a strict reader finds wrong with the PNG at `path`, or "": the signature, every chunk's
+// CRC, IHDR first and IEND last, and the image data inflated by zlib (its Adler-32 checked) to
+// exactly one filter byte and SCREEN_W indices a row.
+std::string strict_png_fault(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (data.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return "no PNG signature";
+    auto get32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; i++) v = v << 8 | uint8_t(data[at + i]);
+        return v;
+    };
+    std::string idat, first, last;
+    for (size_t at = 8; at < data.size();) {
+        if (data.size() - at < 12) return "a chunk cut short";
+        const uint32_t length = get32(at);
+        if (length > data.size() - at - 12) return "a chunk longer than the file";
+        const std::string type = data.substr(at + 4, 4);
+        const uLong sum = crc32(0, reinterpret_cast<const Bytef *>(&data[at + 4]), length + 4);
+        if (sum != get32(at + 8 + length)) return "the CRC of " + type;
+        if (first.empty()) first = type;
+        last = type;
+        if (type == "IDAT") idat.append(data, at + 8, length);
+        at += 12 + length;
+    }
+    if (first != "IHDR" || last != "IEND") return "IHDR first, IEND last";
+    const size_t rows = size_t(SCREEN_H) * (1 + size_t(SCREEN_W));
+    std::vector<Bytef> out(rows + 1);
+    uLongf size = uLongf(out.size());
+    const int z = uncompress(out.data(), &size, reinterpret_cast<const Bytef *>(idat.data()),
+                             uLong(idat.size()));
+    if (z != Z_OK) return "zlib: " + std::string(zError(z));
+    if (size != rows) return "image data of " + std::to_string(size) + " bytes";
+    return "";
+}
+
 // The screenshot is the screen through the display palette, top row first whatever the row
-// order, read back by an independent PNG reader.
+// order, read back by an independent PNG reader; a valid PNG to a strict one.
 TEST(SdlScreenshot, PngOfThePageThroughThePalette) {
     std::vector<uint8_t> page(static_cast<size_t>(PAGE_BYTES));
     for (size_t i = 0; i < page.size(); i++) page[i] = uint8_t(i * 7 / 3);
@@ -293,6 +359,7 @@ TEST(SdlScreenshot, PngOfThePageThroughThePalette) {
     for (const int32_t order : {-1, +1}) {
         ASSERT_EQ(sdl_write_png(path, page.data(), order, display), "");
         EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+        EXPECT_EQ(strict_png_fault(path), "");
         int w = 0, h = 0, n = 0;
         uint8_t *rgb = stbi_load(path.c_str(), &w, &h, &n, 3);
         ASSERT_NE(rgb, nullptr) << stbi_failure_reason();
@@ -398,6 +465,31 @@ TEST(SdlStart, ScaleAndFullScreenFromTheCommandLine) {
     ASSERT_EQ(sdl_open(), 1) << SDL_GetError();
     EXPECT_NE(SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_FULLSCREEN, 0u);
     EXPECT_THROW(close_window(), SdlShutDown);
+    sdl_options = SdlOptions{};
+}
+
+// --scale takes a whole zoom of 1..64 and refuses anything outside it.
+TEST(SdlStart, ScaleBounds) {
+    const struct {
+        const char *value;
+        int status, scale;
+    } cases[] = {{"1", -1, 1}, {"64", -1, 64}, {"0", 2, 0}, {"65", 2, 0}, {"640", 2, 0}};
+    for (const auto &c : cases) {
+        char name[] = "mazewalk", option[] = "--scale";
+        std::string value = c.value;
+        char *argv[] = {name, option, &value[0], nullptr};
+        int first = 0;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(sdl_take_options(3, argv, &first), c.status) << c.value;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (c.status == -1) {
+            EXPECT_EQ(sdl_options.scale, c.scale) << c.value;
+            EXPECT_EQ(first, 3);
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_EQ(said.rfind("mazewalk: --scale needs a whole number 1..64", 0), 0u) << said;
+        }
+    }
     sdl_options = SdlOptions{};
 }
 

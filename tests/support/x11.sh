@@ -13,6 +13,7 @@
 #   x11_match EXPECTED SHOT SECONDS SHOOT...  until SHOOT's picture equals EXPECTED
 #   x11_changes BEFORE SHOT MIN SECONDS SHOOT...  until it differs from BEFORE in > MIN pixels
 #   x11_runner TREE                    the reference runner and its default picture
+#   x11_bounded MAX FOLDER COMMAND...  COMMAND, stopped once FOLDER holds more than MAX files
 #   x11_reference WORK RUN_DIR W H     the runner's title screen and the walk's first view
 # Each try of x11_until first runs $x11_check (a command that fails the test when the program
 # under test has ended; x11_running by default), so a deadline is never waited out for a
@@ -188,6 +189,28 @@ x11_runner() {
         x11_fail "could not build $x11_runner"
 }
 
+# Runs COMMAND (the headless runner writing frames into FOLDER) and stops it once FOLDER holds
+# more than MAX files: a runner that never closed its window (a fault in the drain) would write
+# frames until the disk is full. COMMAND's exit status, or 124 when it was stopped.
+x11_bounded() {
+    local max=$1 folder=$2 pid status=0 files
+    shift 2
+    "$@" &
+    pid=$!
+    while kill -0 "$pid" 2>/dev/null; do
+        files=$(find "$folder" -type f 2>/dev/null | head -n $((max + 1)) | wc -l)
+        if [ "$files" -gt "$max" ]; then
+            kill -KILL "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+            echo "x11: stopped $1 once $folder held more than $max files" >&2
+            return 124
+        fi
+        sleep 0.1
+    done
+    wait "$pid" || status=$?
+    return "$status"
+}
+
 # Two moments, the same in every program: the title screen with the pointer on virtual pixel
 # (x11_px, x11_py), and the walk's first view after a left click with the pointer in the middle
 # (x11_cx, x11_cy), where the player neither turns nor moves. The runner draws them in RUN_DIR
@@ -207,8 +230,8 @@ lup
 frame 100
 SCRIPT
     mkdir "$work/frames"
-    (cd "$run" && "$x11_runner" --script "$work/reference.script" --frames "$work/frames" \
-        --png) >"$work/runner.log" 2>&1 ||
+    (cd "$run" && x11_bounded 1000 "$work/frames" "$x11_runner" --script "$work/reference.script" \
+        --frames "$work/frames" --png) >"$work/runner.log" 2>&1 ||
         { cat "$work/runner.log" >&2; x11_fail "the headless runner failed"; }
     x11_title="$work/frames/frame-000299.png"
     x11_start_view=$(ls "$work"/frames/frame-*.png | sort | tail -n 1)

@@ -5,7 +5,10 @@
 # Usage: show_check.sh CASE MAZEWALK TEMPLATE RUNNER PICTURE [SHOT]
 #   CASE     walk: the window, the title screen at zoom 2, a resize to 1000x700 (zoom 3,
 #            centred), the title screen and a click there, the walk's first view, the right
-#            button; keys: Alt+Enter there and back, Escape; sent: a close sent from outside
+#            button; keys: Alt+Enter there and back, Escape; sent: a close sent from outside;
+#            depth16: on a 16-bit display the same resizable window (the true-colour path, not
+#            the WinG build's box), the title screen within a 16-bit display's rounding, the
+#            right button
 #   MAZEWALK mazewalk.exe; TEMPLATE the Wine template (tests/support/wine/harness.sh)
 #   RUNNER   the headless runner (320x200); PICTURE its default picture
 #   SHOT     optional (walk): where to save the walk's first view at 1000x700 (PNG)
@@ -30,9 +33,13 @@ work=$harness_work
 # --- the picture: the default one with all 256 palette entries made distinct, more than an
 # 8-bit display under Wine can show (it keeps 20 entries for itself); for the screenshot, the
 # default one as it is ---------------------------------------------------------------------
+# (A 16-bit display cannot tell apart colours that differ in their low bits: the depth16 case
+# takes the default picture as it is too.)
+plain=$docs
+[ "$case_name" != depth16 ] || plain=yes
 mkdir "$work/run"
-[ -z "$docs" ] || cp "$picture" "$work/run/image.mur"
-[ -n "$docs" ] || python3 - "$picture" "$work/run/image.mur" <<'PY'
+[ -z "$plain" ] || cp "$picture" "$work/run/image.mur"
+[ -n "$plain" ] || python3 - "$picture" "$work/run/image.mur" <<'PY'
 import sys
 data = bytearray(open(sys.argv[1], "rb").read())
 for i in range(256):  # big-endian W and H, then the palette; the low nibbles number the entry
@@ -51,7 +58,7 @@ reference() {
     x11_runner=$runner
     x11_reference "$work" "$work/run" "$W" "$H"
     title_reference=$x11_title start_reference=$x11_start_view
-    [ -z "$docs" ] || return 0
+    [ -z "$plain" ] || return 0
     # The walk's first view must show colours of entries beyond the 236 an 8-bit display
     # under Wine gives exactly (each palette entry is a colour of its own).
     python3 - "$work/run/image.mur" "$start_reference" <<'PY' ||
@@ -65,8 +72,10 @@ PY
         harness_fail "the walk's first view shows no entry beyond the first 236"
 }
 
-harness_xvfb 24
-harness_prefix 24
+depth=24
+[ "$case_name" != depth16 ] || depth=16
+harness_xvfb $depth
+harness_prefix $depth
 
 # The page's zoom and corner in the client area, as the window shows it now.
 zoom=2 ox=0 oy=0
@@ -80,6 +89,20 @@ match() {
     convert "$1" -sample $((zoom * 100))% -background black \
         -extent "${hw_w}x${hw_h}-$ox-$oy" "png24:$work/expected.png"
     harness_match "$work/expected.png" "$2"
+}
+
+# As match, on a 16-bit display: each colour may differ from the frame's by the rounding of 5
+# or 6 bits a channel (well under 4% of the colour cube's diagonal), and no more.
+near() {
+    harness_shoot "$2"
+    harness_count=$(compare -metric AE -fuzz 4% "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true)
+    [ "$harness_count" = 0 ]
+}
+match_near() {
+    convert "$1" -sample $((zoom * 100))% -background black \
+        -extent "${hw_w}x${hw_h}-$ox-$oy" "png24:$work/expected.png"
+    harness_count=unknown
+    x11_until 60 near "$work/expected.png" "$2"
 }
 
 # The client area is "W x H" (waited for, 60 s at most: the window changes size a moment after
@@ -145,6 +168,20 @@ keys)
     harness_wait_active
     xdotool key Escape
     harness_ends_with_zero "Escape"
+    ;;
+depth16)
+    reference
+    start
+    harness_say "on a 16-bit display: window \"Maze Walk\", client ${hw_w}x$hw_h, no box"
+    point "$px" "$py"
+    match_near "$title_reference" "$work/title.png" ||
+        harness_fail "the title screen differs from the headless frame in $harness_count pixels"
+    size=$(harness_probe size MazeWalkWClass "Maze Walk" 1000 700) ||
+        harness_fail "could not resize the window"
+    [ "$size" = "size 1000 700" ] || harness_fail "the resize gave ${size#size }"
+    harness_say "the title screen matches the headless frame within 16-bit colours; it resizes"
+    harness_click 3
+    harness_ends_with_zero "the right button"
     ;;
 sent)
     start

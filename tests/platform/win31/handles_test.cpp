@@ -3,6 +3,8 @@
 // failure
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <set>
 #include <vector>
 
@@ -54,6 +56,69 @@ TEST(HandleTable, AHundredThousandHostValuesFillItCleanly) {
     const win16::HBRUSH brush = win16::CreateSolidBrush(0x00FF00);
     EXPECT_TRUE(bool(brush));
     win16::DeleteObject(brush);
+    EXPECT_EQ(handles_in_use(), before);
+}
+
+// With the table full, the numbers given back are all the free ones: each comes back in the
+// order it was given back, over more than one lap of the free ring, and no number is ever held
+// twice. A handle given back twice, one that is not held and none at all change nothing.
+TEST(HandleTable, GivenBackNumbersComeBackInOrderOverLaps) {
+    const uint32_t before = handles_in_use();
+    std::deque<win16::Handle16> live; // oldest first
+    for (uint32_t i = 0;; i++) {
+        const win16::Handle16 h = handle16(fake_host(i));
+        if (!h) break;
+        live.push_back(h);
+    }
+    ASSERT_EQ(handles_in_use(), 65535u);
+    std::set<uint16_t> held;
+    for (const win16::Handle16 &h : live) held.insert(h.value);
+    ASSERT_EQ(held.size(), live.size());
+
+    // Given back twice, or not held, or none: only the first giving back frees a number.
+    const win16::Handle16 once = live.front();
+    live.pop_front();
+    held.erase(once.value);
+    forget_handle(once);
+    forget_handle(once);
+    forget_handle(win16::Handle16(0));
+    EXPECT_EQ(handles_in_use(), 65534u);
+    uint32_t next_host = 200000;
+    const win16::Handle16 back = handle16(fake_host(next_host++));
+    EXPECT_TRUE(back == once);
+    EXPECT_FALSE(bool(handle16(fake_host(next_host++)))) << "one number was freed, not two";
+    live.push_back(back);
+    held.insert(back.value);
+
+    // 100 free numbers, then 140,000 turns (two laps of the ring and more) of taking the
+    // oldest free number and giving back the oldest held one.
+    std::deque<uint16_t> ring;
+    for (int i = 0; i < 100; i++) {
+        const win16::Handle16 h = live[size_t(i) * 97 % live.size()];
+        if (!held.erase(h.value)) continue;
+        forget_handle(h);
+        ring.push_back(h.value);
+    }
+    live.erase(std::remove_if(live.begin(), live.end(),
+                              [&](const win16::Handle16 &h) { return !held.count(h.value); }),
+               live.end());
+    int wrong = 0;
+    for (uint32_t turn = 0; turn < 140000 && wrong < 5; turn++) {
+        const win16::Handle16 h = handle16(fake_host(next_host++));
+        if (h.value != ring.front() || held.count(h.value)) {
+            ADD_FAILURE() << "turn " << turn << ": handle " << h.value << ", expected "
+                          << ring.front();
+            wrong++;
+        }
+        ring.pop_front();
+        held.insert(h.value);
+        live.push_back(h);
+        forget_handle(live.front());
+        ring.push_back(live.front().value);
+        held.erase(live.front().value);
+        live.pop_front();
+    }
+    for (const win16::Handle16 &h : live) forget_handle(h);
     EXPECT_EQ(handles_in_use(), before);
 }
 

@@ -1,5 +1,6 @@
 // runner_test.cpp -- the mazewalk-headless program: options, scripts, frames, exit status
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +25,45 @@ std::string read_file(const fs::path &p) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The most files a run may leave in the test's folder: a runner that never closes its window
+// (a fault in the drain) would write frames until the disk is full.
+constexpr size_t FILES_MAX = 2000;
+
+size_t files_under(const fs::path &dir, size_t stop_at) {
+    size_t n = 0;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(dir, error), end; it != end && n <= stop_at;
+         it.increment(error))
+        n += it->is_regular_file(error);
+    return n;
+}
+
+// Runs `command` with /bin/sh in a process group of its own, stopped once `dir` holds more
+// than FILES_MAX files. Returns its exit status, -1 when it was killed or stopped, and says
+// so in *stopped.
+int bounded_system(const std::string &command, const fs::path &dir, bool *stopped) {
+    *stopped = false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setpgid(0, 0);
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    if (child < 0) return -1;
+    ::setpgid(child, child); // (either side may get there first)
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (files_under(dir, FILES_MAX) > FILES_MAX) {
+            *stopped = true;
+            ::kill(-child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -1;
+        }
+        ::usleep(10000);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 class Runner : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -44,11 +84,18 @@ protected:
         if (script != nullptr) {
             std::ofstream(dir / "script.txt") << *script;
         }
-        const std::string command = "cd '" + dir.string() + "' && " + limits + "'" RUNNER "' " +
-                                    args + " >/dev/null 2>stderr.txt";
-        const int status = std::system(command.c_str());
+        return run_command("cd '" + dir.string() + "' && " + limits + "'" RUNNER "' " + args +
+                           " >/dev/null 2>stderr.txt");
+    }
+    // Runs a shell command that leaves the runner's stderr in stderr.txt, bounded as
+    // bounded_system bounds it.
+    int run_command(const std::string &command) {
+        bool stopped = false;
+        const int status = bounded_system(command, dir, &stopped);
         errors = read_file(dir / "stderr.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        EXPECT_FALSE(stopped) << "stopped after writing more than " << FILES_MAX
+                              << " files: " << command;
+        return status;
     }
     int run_script(const std::string &script, const std::string &args = "") {
         return run("--script script.txt " + args, &script);
@@ -303,13 +350,26 @@ TEST_F(Runner, APictureBesideARunnerInADeepFolderIsFound) {
     fs::copy_file(RUNNER, deep / "mazewalk-headless");
     fs::copy_file(DEFAULT_PICTURE, deep / "image.mur");
     std::ofstream(dir / "script.txt") << quick;
-    const std::string command = "cd '" + dir.string() + "' && '" +
-                                (deep / "mazewalk-headless").string() +
-                                "' --script script.txt --frames deep >/dev/null 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    errors = read_file(dir / "stderr.txt");
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
+    ASSERT_EQ(run_command("cd '" + dir.string() + "' && '" + (deep / "mazewalk-headless").string() +
+                          "' --script script.txt --frames deep >/dev/null 2>stderr.txt"),
+              0)
+        << errors;
     EXPECT_EQ(frame_files("deep", ".pgm").size(), 6u);
+}
+
+// A script read from a pipe replays as the same file does: the replay gets the lines the check
+// read, notes, CR LF ends and all.
+TEST_F(Runner, APipedScriptReplaysAsTheFile) {
+    const std::string script = "#@ zoom 2\r\nframe 2\r\nmove " + std::to_string(SCREEN_W) + " " +
+                               std::to_string(SCREEN_H / 3) + "\r\nframe 4\r\nmove " +
+                               std::to_string(SCREEN_W) + " " + std::to_string(SCREEN_H) +
+                               "\r\nldown\r\nframe 3\r\nlup\r\nrdown\r\nframe 20\r\n";
+    ASSERT_EQ(run_script(script, "--digests file.txt"), 0) << errors;
+    ASSERT_EQ(run("--script /dev/stdin --digests pipe.txt", nullptr, "cat script.txt | "), 0)
+        << errors;
+    const std::string from_file = read_file(dir / "file.txt");
+    EXPECT_GT(std::count(from_file.begin(), from_file.end(), '\n'), 8);
+    EXPECT_EQ(read_file(dir / "pipe.txt"), from_file);
 }
 
 // A recording whose writing failed stops in the middle of a line: it replays up to its last

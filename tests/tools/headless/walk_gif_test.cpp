@@ -182,6 +182,41 @@ TEST_F(WalkGif, PaletteChangesStillFramesAndFullFrames) {
     check();
 }
 
+// A frame that stays up longer than the 16-bit delay field holds (655.35 s) is split into
+// images whose delays add up to its time, none of them wrapped to 0; the frame after it shows
+// at its own time.
+TEST_F(WalkGif, AFrameLongerThanTheLongestDelayIsSplit) {
+    const int32_t still = 32768; // 655.36 s: the shortest still the field cannot hold
+    std::vector<uint8_t> grey(768), frame(size_t(PAGE_BYTES), 7);
+    for (int k = 0; k < 256; k++) grey[3 * k] = grey[3 * k + 1] = grey[3 * k + 2] = uint8_t(k);
+    ASSERT_EQ(walk_gif_open(path), 1) << walk_gif_error;
+    for (int32_t n = 0; n < still; n++)
+        ASSERT_EQ(walk_gif_frame(frame.data(), grey.data()), 1) << walk_gif_error;
+    frame[0] = 9;
+    ASSERT_EQ(walk_gif_frame(frame.data(), grey.data()), 1) << walk_gif_error;
+    ASSERT_EQ(walk_gif_close(), 1) << walk_gif_error;
+
+    int error = 0;
+    GifFileType *gif = DGifOpenFileName(path.c_str(), &error);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    std::vector<int> delays;
+    for (int i = 0; i < gif->ImageCount; i++) {
+        GraphicsControlBlock gcb{};
+        EXPECT_EQ(DGifSavedExtensionToGCB(gif, i, &gcb), GIF_OK);
+        delays.push_back(gcb.DelayTime);
+    }
+    DGifCloseFile(gif, &error);
+    ASSERT_GE(delays.size(), 3u) << "the still frame needs two images at least";
+    int64_t before_last = 0;
+    for (size_t i = 0; i + 1 < delays.size(); i++) {
+        EXPECT_GT(delays[i], 0) << "image " << i;
+        before_last += delays[i];
+    }
+    EXPECT_EQ(before_last, int64_t(still) * WALK_GIF_DELAY);
+    EXPECT_EQ(delays.back(), WALK_GIF_DELAY);
+}
+
 TEST_F(WalkGif, AFileThatCannotBeWrittenIsAnError) {
     EXPECT_EQ(walk_gif_open("/nonexistent-folder/walk.gif"), 0);
     EXPECT_NE(walk_gif_error.find("/nonexistent-folder/walk.gif"), std::string::npos);
