@@ -304,6 +304,159 @@ class PageTest(unittest.TestCase):
         self.assertTrue(self.browser.evaluate("document.getElementById('end').hidden"))
         self.assertEqual(self.browser.console_errors(), [])
 
+    # The DevTools screenshot of the canvas's rectangle (base64 PNG), decoded as it is, against
+    # the last frame's palette indices through its display palette at a zoom: the number of
+    # device pixels that differ, or what is wrong with its size.
+    SHOWN_MISMATCHES = """((data, zoom) => fetch('data:image/png;base64,' + data)
+        .then((r) => r.blob())
+        .then((blob) => createImageBitmap(blob, { colorSpaceConversion: 'none',
+                                                 premultiplyAlpha: 'none' }))
+        .then((shot) => {
+            const c = document.getElementById('screen'), W = c.width, H = c.height;
+            if (shot.width !== W * zoom || shot.height !== H * zoom)
+                return 'shown at ' + shot.width + ' x ' + shot.height;
+            const copy = new OffscreenCanvas(shot.width, shot.height).getContext('2d');
+            copy.drawImage(shot, 0, 0);
+            const rgba = copy.getImageData(0, 0, shot.width, shot.height).data;
+            const ix = window.mazewalk.lastIndices, pal = window.mazewalk.lastDisplay;
+            let bad = 0;
+            for (let y = 0; y < shot.height; y++)
+                for (let x = 0; x < shot.width; x++) {
+                    const p = ix[Math.floor(y / zoom) * W + Math.floor(x / zoom)] * 3;
+                    const q = 4 * (y * shot.width + x);
+                    if (rgba[q] !== pal[p] || rgba[q + 1] !== pal[p + 1] || rgba[q + 2] !== pal[p + 2])
+                        bad++;
+                }
+            return bad;
+        }))"""
+
+    # The rectangles of the walk and of every control shown: [id, left, top, width, height].
+    RECTANGLES = """[...document.querySelectorAll('#screen, #controls button, #saved')]
+        .filter((e) => getComputedStyle(e).display !== 'none' &&
+                       getComputedStyle(e).visibility !== 'hidden')
+        .map((e) => { const r = e.getBoundingClientRect();
+                      return [e.id, r.left, r.top, r.width, r.height]; })"""
+
+    def emulate(self, width, height, ratio, mobile):
+        self.browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                          deviceScaleFactor=ratio, mobile=mobile)
+        self.browser.call("Emulation.setTouchEmulationEnabled", enabled=mobile,
+                          maxTouchPoints=5 if mobile else 1)
+        # A phone's scroll bars lie over the page.
+        self.browser.call("Emulation.setScrollbarsHidden", hidden=mobile)
+
+    def shown(self):
+        """The DevTools screenshot of the canvas's rectangle on screen."""
+        # The rectangle is reported in CSS pixels rounded to 1/64: on the device pixels it
+        # lies on.
+        r = self.browser.evaluate("(() => { const r = document.getElementById('screen')"
+                                  ".getBoundingClientRect(), d = devicePixelRatio;"
+                                  " return [r.left, r.top, r.width, r.height].map((v) =>"
+                                  " Math.round(v * d) / d); })()")
+        self.browser.evaluate("new Promise(r => requestAnimationFrame(() => "
+                              "requestAnimationFrame(() => r(1))))")
+        return self.browser.call("Page.captureScreenshot", format="png", clip={
+            "x": r[0], "y": r[1], "width": r[2], "height": r[3], "scale": 1})["data"]
+
+    def test_page_on_phones_and_the_desktop(self):
+        # Phones held upright and sideways (device pixel ratio 3), a phone of ratio 1, where
+        # the 640 x 400 walk fits only scaled down, and a desktop window.
+        title = self.stored_frames()[1].split()[1]
+        status = "document.getElementById('status').textContent"
+        for width, height, ratio, mobile in [(360, 640, 3, True), (640, 360, 3, True),
+                                             (400, 700, 1, True), (1280, 800, 1, False)]:
+            with self.subTest(screen="%dx%d@%d" % (width, height, ratio)):
+                self.emulate(width, height, ratio, mobile)
+                self.open()
+                self.browser.wait_for("window.mazewalk.lastDigest.split(' ')[1] === '%s'" % title)
+                vw, vh, scrolled, inner = self.browser.evaluate(
+                    "[document.documentElement.clientWidth, innerHeight,"
+                    " document.documentElement.scrollWidth, innerWidth]")
+                self.assertEqual((inner, vh), (width, height))
+                self.assertLessEqual(scrolled, vw, "the page scrolls sideways")
+                # Every control inside the window, tall enough for a thumb, off the walk.
+                shown = self.browser.evaluate(self.RECTANGLES)
+                walk = shown[0][1:]
+                self.assertEqual(shown[0][0], "screen")
+                self.assertGreater(len(shown), 5)
+                for name, left, top, w, h in shown[1:]:
+                    self.assertGreaterEqual(h, 44, name)
+                    self.assertTrue(left >= 0 and top >= 0 and left + w <= vw + 0.01 and
+                                    top + h <= vh + 0.01, "%s outside the window" % name)
+                    self.assertTrue(left >= walk[0] + walk[2] or left + w <= walk[0] or
+                                    top >= walk[1] + walk[3] or top + h <= walk[1],
+                                    "%s over the walk" % name)
+                zoom = self.browser.evaluate("window.mazewalk.zoom")
+                if self.width <= width * ratio:
+                    # A whole zoom in device pixels, at least half of what the window alone
+                    # would allow, shown exactly: the runner's frame, each pixel a square.
+                    most = min(width * ratio // self.width, height * ratio // self.height)
+                    self.assertGreaterEqual(zoom, max(1, most // 2))
+                    self.assertEqual(self.browser.evaluate(
+                        "(%s)('%s', %d)" % (self.SHOWN_MISMATCHES, self.shown(), zoom)), 0)
+                else:
+                    self.assertEqual(zoom, 0)
+                    self.assertAlmostEqual(walk[2], vw, delta=0.01)
+                print("%dx%d@%d: zoom %d" % (width, height, ratio, zoom), file=sys.stderr)
+                if (width, height) == (360, 640):
+                    folder = os.environ.get("MAZEWALK_SCREENSHOT_DIR")
+                    if folder:
+                        with open(os.path.join(folder, "web-phone.png"), "wb") as f:
+                            f.write(base64.b64decode(self.browser.call(
+                                "Page.captureScreenshot", format="png")["data"]))
+                # A message moves nothing: the verdict on a picture that cannot be used.
+                self.drop("broken.mur", b"\x00\x10\x00\x10 too short")
+                self.browser.wait_for("%s.startsWith('broken.mur: ')" % status)
+                self.assertEqual(self.browser.evaluate(self.RECTANGLES), shown)
+                if mobile:
+                    # A tap on the walk starts it; one finger far right turns the view.
+                    cx, cy = self.width // 2, self.height // 2
+                    self.touch("touchStart", (cx, cy))
+                    self.touch("touchEnd")
+                    still = self.wait_new_frame(title)
+                    self.touch("touchStart", (self.width - 10, cy))
+                    turned = self.wait_new_frame(still)
+                    self.assertNotEqual(self.wait_new_frame(turned), turned)
+                    self.touch("touchEnd")
+                self.assertEqual(self.browser.console_errors(), [])
+
+    def test_shared_links_from_another_server(self):
+        # The walk's script on a second server: without Access-Control-Allow-Origin the page
+        # says so and shows the title screen; with it, the walk plays.
+        script = self.tool("MAZEWALK_WALK_SCRIPT")
+        if not script:
+            self.skipTest("no walk script to serve")
+        folder = tempfile.mkdtemp(prefix="mazewalk-other-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        shutil.copy(script, os.path.join(folder, "shared.script"))
+        status = "document.getElementById('status').textContent"
+        title = self.stored_frames()[1].split()[1]
+        for allowed in (False, True):
+            with self.subTest(allowed=allowed):
+                other = cdp.Server(folder, {"Access-Control-Allow-Origin": "*"} if allowed else {})
+                self.addCleanup(other.close)
+                self.browser.events = []
+                self.browser.call("Page.navigate", url="http://127.0.0.1:%d/index.html?script="
+                                  "%s/shared.script" % (self.server.port, other.origin))
+                if allowed:
+                    self.browser.wait_for("window.mazewalk && window.mazewalk.ended", timeout=60)
+                    self.assertEqual(self.browser.evaluate("window.mazewalk.frames"),
+                                     self.stored_frames())
+                    self.assertEqual(self.browser.console_errors(), [])
+                else:
+                    self.browser.wait_for("window.mazewalk && %s !== ''" % status)
+                    self.assertEqual(self.browser.evaluate(status),
+                                     "%s/shared.script: could not be used: the server at %s does"
+                                     " not let other pages read its files (CORS); serve them"
+                                     " beside the page or with Access-Control-Allow-Origin"
+                                     % (other.origin, other.origin))
+                    self.browser.wait_for("window.mazewalk.lastDigest && window.mazewalk"
+                                          ".lastDigest.split(' ')[1] === '%s'" % title)
+                    self.assertFalse(self.browser.evaluate("window.mazewalk.ended"))
+                    # The browser's own report of the refusal is the only error.
+                    self.assertEqual([e for e in self.browser.console_errors()
+                                      if "CORS" not in e and "Failed to load" not in e], [])
+
     def downloads(self):
         """A fresh folder the page's downloads go to."""
         folder = tempfile.mkdtemp(prefix="mazewalk-downloads-")
@@ -329,9 +482,9 @@ class PageTest(unittest.TestCase):
                               windowsVirtualKeyCode=vk)
 
     FULL = "document.fullscreenElement === document.getElementById('stage')"
-    ZOOM = """(() => { const c = document.getElementById('screen');
-        return [parseFloat(c.style.width) / c.width, parseFloat(c.style.height) / c.height,
-                innerWidth, innerHeight]; })()"""
+    ZOOM = """(() => { const c = document.getElementById('screen'),
+                             r = c.getBoundingClientRect();
+        return [r.width / c.width, r.height / c.height, innerWidth, innerHeight]; })()"""
 
     def test_full_screen_keeps_a_whole_zoom(self):
         folder = self.downloads()
@@ -357,8 +510,10 @@ class PageTest(unittest.TestCase):
                     zx, zy, w, h = self.browser.evaluate(self.ZOOM)
                     self.assertEqual(zx, zy)
                     self.assertEqual(zx, int(zx))
-                    room = h if full else h - 200  # the room the text lines keep
-                    self.assertEqual(zx, max(1, min(w // self.width, room // self.height)))
+                    # In full screen the largest that fits the screen; outside it the zoom
+                    # the page's layout chose (the phone test checks it).
+                    self.assertEqual(zx, max(1, min(w // self.width, h // self.height)) if full
+                                     else self.browser.evaluate("window.mazewalk.zoom"))
                     if full:
                         # The walk in the middle of a black screen.
                         stage, screen = self.browser.evaluate(
@@ -555,19 +710,26 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.browser.console_errors(), [])
 
     def test_scripts_that_cannot_be_played(self):
-        # A missing script, and a file that is no script (the packed picture): the parser's
-        # line on the page, no walk, no error in the console.
+        # A script the server does not have: its answer on the page, and the title screen of a
+        # walk of one's own. A file that is no script (the packed picture): the parser's line
+        # on the page, no walk. No error in the console.
         status = "document.getElementById('status').textContent"
-        for name, message in [("missing.script", "cannot read missing.script"),
-                              ("image.mur", "image.mur:1: ")]:
+        title = self.stored_frames()[1].split()[1]
+        for name, message, walks in [
+                ("missing.script", "missing.script: could not be used: the server answered 404"
+                 " File not found", True),
+                ("image.mur", "The test script could not be played: image.mur:1: ", False)]:
             with self.subTest(name=name):
                 self.browser.call("Page.navigate", url="http://127.0.0.1:%d/index.html?script=%s"
                                   % (self.server.port, name))
                 self.browser.wait_for("window.mazewalk && %s !== ''" % status)
-                self.assertTrue(self.browser.evaluate(status).startswith(
-                    "The test script could not be played: " + message))
-                self.assertFalse(self.browser.evaluate("window.mazewalk.running"))
-                self.assertIsNone(self.browser.evaluate("window.mazewalk.lastDigest"))
+                self.assertTrue(self.browser.evaluate(status).startswith(message))
+                if walks:
+                    self.browser.wait_for("window.mazewalk.lastDigest && window.mazewalk"
+                                          ".lastDigest.split(' ')[1] === '%s'" % title)
+                else:
+                    self.assertFalse(self.browser.evaluate("window.mazewalk.running"))
+                    self.assertIsNone(self.browser.evaluate("window.mazewalk.lastDigest"))
                 # The page asks the server for a script it does not pack: the browser reports
                 # missing.script's absence (the console's record goes on over both cases).
                 errors = [e for e in self.browser.console_errors() if "404" not in e]
