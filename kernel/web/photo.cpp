@@ -23,6 +23,11 @@ const char *web_convert_photo(const char *path, const char *name, const char *mu
         if (!written || !closed) throw Failure{std::string(name) + ": cannot keep it"};
     } catch (const Failure &failure) {
         verdict = failure.message;
+        // The page has no option to raise the pixel limit: it names the limit as its own.
+        const std::string option = " (--max-pixels raises it)";
+        const size_t at = verdict.rfind(option);
+        if (at != std::string::npos && at + option.size() == verdict.size())
+            verdict.replace(at, option.size(), web_limit_note);
     } catch (const std::bad_alloc &) {
         verdict = std::string(name) + ": not enough memory";
     }

@@ -45,6 +45,10 @@ int web_queued_message(WindowMessage *m);
 // Marks where the current drain's messages end: those queued later wait for the next drain.
 void web_queue_mark();
 
+// What the page says of its picture limit, where the converter names its option to raise it:
+// " (the most the page takes)".
+extern const char *const web_limit_note;
+
 // The functions the page calls (exported; see library.js for the other direction).
 extern "C" {
 // A pointer move or button change at virtual-screen (x, y), clamped to the screen; `buttons`

@@ -17,8 +17,10 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
+import urllib.parse
 import urllib.request
 import zlib
 
@@ -456,6 +458,138 @@ class PageTest(unittest.TestCase):
                     # The browser's own report of the refusal is the only error.
                     self.assertEqual([e for e in self.browser.console_errors()
                                       if "CORS" not in e and "Failed to load" not in e], [])
+
+    def other_server(self):
+        """A second server, which lets the page read its files, over a fresh folder: its
+        folder, and /endless (an answer that never ends) and /slow (one that stops after a few
+        bytes until the test ends)."""
+        folder = tempfile.mkdtemp(prefix="mazewalk-other-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        done = threading.Event()
+
+        def endless(handler):
+            handler.send_response(200)
+            handler.send_header("Content-Type", "text/plain")
+            handler.end_headers()
+            while not done.is_set():
+                handler.wfile.write(b"frame\n" * 10000)
+
+        def slow(handler):
+            handler.send_response(200)
+            handler.send_header("Content-Type", "text/plain")
+            handler.send_header("Content-Length", "100000")
+            handler.end_headers()
+            handler.wfile.write(b"frame\n")
+            handler.wfile.flush()
+            done.wait(120)
+
+        server = cdp.Server(folder, {"Access-Control-Allow-Origin": "*"},
+                            {"/endless": endless, "/slow": slow})
+        self.addCleanup(server.close)
+        self.addCleanup(done.set)
+        return folder, server
+
+    def test_hostile_links_and_names(self):
+        folder, other = self.other_server()
+        script = self.tool("MAZEWALK_WALK_SCRIPT")
+        status = "document.getElementById('status').textContent"
+        title = self.stored_frames()[1].split()[1]
+        colours = [(0, 0, 0)] + [(i, 255 - i, (5 * i) & 255) for i in range(1, 200)]
+        rings = gif87a(64, 48, colours, lambda x, y: 1 + ((x - 32) ** 2 + (y - 24) ** 2) // 9 % 199)
+        for where, data in [("a/x", rings), ("b/x", open(script, "rb").read() if script else b""),
+                            ("made", open(script, "rb").read() if script else b""),
+                            ("image.mur", open(script, "rb").read() if script else b"")]:
+            os.makedirs(os.path.dirname(os.path.join(folder, where)), exist_ok=True)
+            with open(os.path.join(folder, where), "wb") as f:
+                f.write(data)
+
+        def shared(query):
+            self.browser.call("Page.navigate", url="http://127.0.0.1:%d/index.html?%s"
+                              % (self.server.port, query.replace("OTHER", other.origin)))
+
+        # Answers without end, and addresses that are none: the reason, over the title screen.
+        for query, message in [
+                ("script=OTHER/endless", "larger than the 16777216 bytes the page takes for a"
+                 " script"),
+                ("script=OTHER/a/x&picture=OTHER/endless", "larger than the 134218500 bytes the"
+                 " page takes for a picture"),
+                ("script=/dyn/file/%25E0%25A4%25A.script", "the last part of the address is not"
+                 " valid percent-encoding"),
+                ("picture=http://[x", "not an address the page can fetch")]:
+            with self.subTest(query=query):
+                shared(query)
+                self.browser.wait_for("window.mazewalk && window.mazewalk.lastDigest &&"
+                                      " window.mazewalk.lastDigest.split(' ')[1] === '%s'"
+                                      % title, timeout=60)
+                self.assertTrue(self.browser.evaluate(status).endswith(
+                    ": could not be used: " + message), self.browser.evaluate(status))
+        # A slow answer shows what is being fetched while it comes.
+        shared("script=OTHER/slow")
+        self.browser.wait_for("window.mazewalk && %s.startsWith('Fetching the script %s/slow"
+                              "\u2026')" % (status, other.origin))
+        if not script:
+            self.skipTest("no walk script to serve")
+        # Scripts and pictures of any names stay apart: a script named as the packed picture,
+        # or as the folder of the walk's GIF, and a script and a picture of one name.
+        for query in ("script=OTHER/image.mur", "script=OTHER/made"):
+            with self.subTest(query=query):
+                shared(query)
+                self.browser.wait_for("window.mazewalk && window.mazewalk.ended", timeout=60)
+                self.assertEqual(self.browser.evaluate("window.mazewalk.frames"),
+                                 self.stored_frames())
+        shared("script=OTHER/b/x&picture=OTHER/a/x")
+        self.browser.wait_for("window.mazewalk && window.mazewalk.ended", timeout=60)
+        frames = self.browser.evaluate("window.mazewalk.frames")
+        self.assertGreater(len(frames), 100)
+        runner = self.runner_frames(rings, "x.gif")  # the page names a GIF as such
+        if runner is not None:
+            self.assertEqual(frames, runner)
+        # A picture of a long name walks, handed to the demo under a short one and offered
+        # under its own.
+        long_name = ("Screenshot 2024-01-04 at 10.15.32 - holiday in the mountains with family"
+                     " (edited).gif")
+        self.assertGreaterEqual(len(long_name), 80)
+        for how in ("drop", "address"):
+            with self.subTest(how=how):
+                if how == "drop":
+                    self.open("?script=walk.script")
+                    self.drop(long_name, rings)
+                else:
+                    with open(os.path.join(folder, long_name), "wb") as f:
+                        f.write(rings)
+                    shared("script=walk.script&picture=OTHER/" +
+                           urllib.parse.quote(long_name))
+                self.browser.wait_for("window.mazewalk.ended && window.mazewalk.frames.length"
+                                      " > 100", timeout=60)
+                self.assertEqual(self.browser.evaluate(
+                    "document.getElementById('download').download"), long_name)
+                runner = self.runner_frames(rings, "picture.gif")
+                if runner is not None:
+                    self.assertEqual(self.browser.evaluate("window.mazewalk.frames"), runner)
+
+    def test_pictures_beyond_the_pixel_limit(self):
+        # A GIF87a and a raw picture whose headers declare more pixels than the converter
+        # takes, and a photo (where the page converts them): refused with the converter's
+        # message, naming the page's own limit, before anything is decoded.
+        self.open()
+        tiny = (b"GIF87a" + struct.pack("<HHBBB", 46000, 46000, 0, 0, 0) + b"," +
+                struct.pack("<HHHHB", 0, 0, 46000, 46000, 0) + b"\x02\x02\x4c\x01\x00;")
+        cases = [("huge.gif", tiny, "46000 x 46000"),
+                 ("huge.mur", struct.pack(">HH", 30000, 30000) + bytes(800), "30000 x 30000")]
+        if self.photos():
+            # Grey, as the reader refuses colour this large for its own reason first.
+            header = struct.pack(">IIBBBBB", 12000, 12000, 8, 0, 0, 0, 0)
+            cases.append(("huge.png", b"\x89PNG\r\n\x1a\n" + struct.pack(">I", 13) + b"IHDR" +
+                          header + struct.pack(">I", zlib.crc32(b"IHDR" + header)), "12000 x 12000"))
+        status = "document.getElementById('status').textContent"
+        for name, data, size in cases:
+            with self.subTest(name=name):
+                self.drop(name, data)
+                self.browser.wait_for("%s.startsWith('%s: ')" % (status, name))
+                self.assertEqual(self.browser.evaluate(status), "%s: %s pixels, more than the"
+                                 " limit of 134217728 (the most the page takes)" % (name, size))
+                self.assertEqual(self.browser.evaluate("window.mazewalk.starts"), 1)
+        self.assertEqual(self.browser.console_errors(), [])
 
     def downloads(self):
         """A fresh folder the page's downloads go to."""
