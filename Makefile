@@ -12,7 +12,7 @@ help:
 	@echo "make test                builds and tests every configuration"
 	@echo "make test-NAME           one configuration, NAME one of:"
 	@echo "                         $(PRESETS)"
-	@echo "make web                 builds the web page and serves it on 127.0.0.1:$(WEB_PORT)"
+	@echo "make web                 builds the web page (build/web/page/) and serves it on 127.0.0.1:$(WEB_PORT)"
 	@echo "make bench               the benchmarks"
 	@echo "make dist                the Windows builds in one zip"
 	@echo "make deps                installs every package the project needs"
@@ -58,12 +58,11 @@ run:
 	@tools/install-deps run
 	@JOBS=$(JOBS) tools/run-walk $(PICTURE)
 
-# The walk in a browser: builds the web configuration and serves its folder on 127.0.0.1.
+# The walk in a browser: builds the web configuration and serves the page's folder on 127.0.0.1.
 web: deps
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j $(JOBS)
-	@echo "make web: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+	@tools/serve-page build/web/page $(WEB_PORT)
 
 # The native benchmarks, then render_view on the web page beside bench-view's figure.
 bench: deps

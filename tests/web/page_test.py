@@ -446,7 +446,8 @@ class PageTest(unittest.TestCase):
                                      self.stored_frames())
                     self.assertEqual(self.browser.console_errors(), [])
                 else:
-                    self.browser.wait_for("window.mazewalk && %s !== ''" % status)
+                    self.browser.wait_for("window.mazewalk && %s.includes('could not be used')"
+                                          % status)
                     self.assertEqual(self.browser.evaluate(status),
                                      "%s/shared.script: could not be used: the server at %s does"
                                      " not let other pages read its files (CORS); serve them"
@@ -559,8 +560,8 @@ class PageTest(unittest.TestCase):
                         f.write(rings)
                     shared("script=walk.script&picture=OTHER/" +
                            urllib.parse.quote(long_name))
-                self.browser.wait_for("window.mazewalk.ended && window.mazewalk.frames.length"
-                                      " > 100", timeout=60)
+                self.browser.wait_for("window.mazewalk && window.mazewalk.ended &&"
+                                      " window.mazewalk.frames.length > 100", timeout=60)
                 self.assertEqual(self.browser.evaluate(
                     "document.getElementById('download').download"), long_name)
                 runner = self.runner_frames(rings, "picture.gif")
@@ -590,6 +591,50 @@ class PageTest(unittest.TestCase):
                                  " limit of 134217728 (the most the page takes)" % (name, size))
                 self.assertEqual(self.browser.evaluate("window.mazewalk.starts"), 1)
         self.assertEqual(self.browser.console_errors(), [])
+
+    def test_page_folder_holds_its_list_and_no_debug_information(self):
+        listed = os.environ.get("MAZEWALK_PAGE_FILES")
+        if not listed:
+            self.skipTest("no list of the page's files named")
+        with open(listed) as f:
+            files = sorted(line.strip() for line in f if line.strip())
+        held = sorted(os.path.relpath(os.path.join(top, name), PAGE_FOLDER)
+                      for top, _, names in os.walk(PAGE_FOLDER) for name in names)
+        self.assertEqual(held, files)
+        # The WebAssembly's sections: no custom section of DWARF (.debug_*).
+        with open(os.path.join(PAGE_FOLDER, "mazewalk.wasm"), "rb") as f:
+            wasm = f.read()
+        self.assertEqual(wasm[:4], b"\0asm")
+
+        def leb(at):
+            value, shift = 0, 0
+            while True:
+                byte = wasm[at]
+                value |= (byte & 127) << shift
+                at, shift = at + 1, shift + 7
+                if byte < 128:
+                    return value, at
+        custom, at = [], 8
+        while at < len(wasm):
+            kind = wasm[at]
+            size, body = leb(at + 1)
+            if kind == 0:
+                length, name = leb(body)
+                custom.append(wasm[name:name + length].decode())
+            at = body + size
+        self.assertEqual([name for name in custom if name.startswith(".debug")], [])
+
+    def test_make_web_on_a_port_that_is_taken(self):
+        serve = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
+                             "serve-page")
+        run = subprocess.run([sys.executable, serve, PAGE_FOLDER, str(self.server.port)],
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        self.assertEqual(run.returncode, 1)
+        self.assertEqual(run.stdout, b"")
+        lines = run.stderr.decode().splitlines()
+        self.assertEqual(len(lines), 1, lines)
+        self.assertIn("port %d" % self.server.port, lines[0])
+        self.assertIn("WEB_PORT", lines[0])
 
     def downloads(self):
         """A fresh folder the page's downloads go to."""
@@ -753,14 +798,12 @@ class PageTest(unittest.TestCase):
                 self.assertTrue(f.read() == gif, "the page's GIF differs from the runner's")
 
         # Shared as a link, the recording and its picture play on the page as they did.
-        shared = tempfile.mkdtemp(prefix="shared-", dir=PAGE_FOLDER)
-        self.addCleanup(shutil.rmtree, shared, True)
+        shared, other = self.other_server()
         for name in ("mazewalk-walk.script", "rings.gif"):
             shutil.copy(os.path.join(folder, name), shared)
-        where = os.path.basename(shared)
         self.browser.call("Page.navigate", url="http://127.0.0.1:%d/index.html?script=%s/"
                           "mazewalk-walk.script&picture=%s/rings.gif"
-                          % (self.server.port, where, where))
+                          % (self.server.port, other.origin, other.origin))
         self.browser.wait_for("window.mazewalk && window.mazewalk.ended", timeout=60)
         self.assertEqual(self.browser.evaluate("window.mazewalk.frames"), frames)
         self.assertEqual(self.browser.console_errors(), [])
@@ -856,8 +899,7 @@ class PageTest(unittest.TestCase):
             with self.subTest(name=name):
                 self.browser.call("Page.navigate", url="http://127.0.0.1:%d/index.html?script=%s"
                                   % (self.server.port, name))
-                self.browser.wait_for("window.mazewalk && %s !== ''" % status)
-                self.assertTrue(self.browser.evaluate(status).startswith(message))
+                self.browser.wait_for("window.mazewalk && %s.startsWith('%s')" % (status, message))
                 if walks:
                     self.browser.wait_for("window.mazewalk.lastDigest && window.mazewalk"
                                           ".lastDigest.split(' ')[1] === '%s'" % title)
