@@ -636,6 +636,64 @@ class PageTest(unittest.TestCase):
         self.assertIn("port %d" % self.server.port, lines[0])
         self.assertIn("WEB_PORT", lines[0])
 
+    def test_installable_offline_and_updated(self):
+        # A copy of the page's folder, for a new build to be made in.
+        cmake = os.environ.get("MAZEWALK_CMAKE") or shutil.which("cmake")
+        listed = os.environ.get("MAZEWALK_PAGE_FILES")
+        if not cmake or not listed:
+            self.skipTest("no cmake or no list of the page's files to make a new build with")
+        copy = os.path.join(tempfile.mkdtemp(prefix="mazewalk-page-"), "page")
+        self.addCleanup(shutil.rmtree, os.path.dirname(copy), True)
+        shutil.copytree(PAGE_FOLDER, copy)
+        server = cdp.Server(copy)
+        self.addCleanup(server.close)
+        home = "http://127.0.0.1:%d/" % server.port
+        title = self.stored_frames()[1].split()[1]
+        showing_title = ("window.mazewalk && window.mazewalk.lastDigest &&"
+                         " window.mazewalk.lastDigest.split(' ')[1] === '%s'" % title)
+        caches = "caches.keys()"
+
+        # One load: a service worker controls the page, which the browser can install.
+        self.browser.call("Page.navigate", url=home)
+        self.browser.wait_for("navigator.serviceWorker.controller !== null")
+        self.assertEqual(self.browser.call("Page.getInstallabilityErrors")
+                         ["installabilityErrors"], [])
+        first = self.browser.evaluate(caches)
+        self.assertEqual(len(first), 1)
+
+        # Without a network: the title screen, and a scripted walk to the runner's frames.
+        self.browser.call("Network.enable")
+        self.browser.call("Network.emulateNetworkConditions", offline=True, latency=0,
+                          downloadThroughput=-1, uploadThroughput=-1)
+        self.browser.call("Page.reload")
+        self.browser.wait_for(showing_title, timeout=60)
+        self.browser.call("Page.navigate", url=home + "index.html?script=walk.script")
+        self.browser.wait_for("window.mazewalk && window.mazewalk.ended", timeout=60)
+        self.assertEqual(self.browser.evaluate("window.mazewalk.frames"), self.stored_frames())
+        self.browser.call("Network.emulateNetworkConditions", offline=False, latency=0,
+                          downloadThroughput=-1, uploadThroughput=-1)
+
+        # A new build served: taken after a reload, its cache alone kept.
+        with open(os.path.join(copy, "index.html")) as f:
+            page = f.read()
+        with open(os.path.join(copy, "index.html"), "w") as f:
+            f.write(page.replace("<head>", '<head><meta name="build" content="next">', 1))
+        subprocess.run([cmake, "-DPAGE=" + copy, "-DFILES=" + listed,
+                        "-DTEMPLATE=" + os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                     "..", "..", "kernel", "web", "sw.js"),
+                        "-P", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                           "..", "kernel", "web", "worker.cmake")], check=True)
+        self.browser.call("Page.navigate", url=home)
+        self.browser.wait_for("document.getElementById('status').textContent.startsWith("
+                              "'A new version of the page is ready')", timeout=60)
+        # The old build's cache goes once the new worker has taken over.
+        self.browser.wait_for("caches.keys().then((names) => names.length === 1 &&"
+                              " names[0] !== '%s')" % first[0])
+        self.browser.call("Page.reload")
+        self.browser.wait_for(showing_title, timeout=60)
+        self.assertTrue(self.browser.evaluate("!!document.querySelector('meta[name=build]')"))
+        self.assertEqual(self.browser.console_errors(), [])
+
     def downloads(self):
         """A fresh folder the page's downloads go to."""
         folder = tempfile.mkdtemp(prefix="mazewalk-downloads-")
