@@ -5,41 +5,66 @@ PRESETS := $(CONFIGURATIONS) fuzz
 JOBS ?= $(shell nproc)
 WEB_PORT ?= 8000
 
-.PHONY: help test run web deps bench dist clean presets $(addprefix test-,$(PRESETS))
+.PHONY: help test run picture web deps bench dist screenshots clean presets
+.PHONY: $(addprefix test-,$(PRESETS))
 
 help:
 	@echo "make run [PICTURE=FILE]  builds the SDL program and starts the walk in a window"
+	@echo "make picture             builds the picture converter alone (mazewalk-picture)"
 	@echo "make test                builds and tests every configuration"
 	@echo "make test-NAME           one configuration, NAME one of:"
 	@echo "                         $(PRESETS)"
-	@echo "make web                 builds the web page (build/web/page/) and serves it on 127.0.0.1:$(WEB_PORT)"
+	@echo "make web                 builds the page (build/web/page/), serves it on 127.0.0.1:$(WEB_PORT)"
 	@echo "make bench               the benchmarks"
 	@echo "make dist                the Windows builds in one zip"
+	@echo "make screenshots         makes every picture under docs/ again from the programs"
+	@echo "make install             installs the programs into PREFIX=DIR (/usr/local; DESTDIR stages)"
+	@echo "make deb                 the Debian package, build/mazewalk_VERSION_ARCH.deb"
 	@echo "make deps                installs every package the project needs"
 	@echo "make presets             regenerates CMakePresets.json from the configurations"
 	@echo "make clean               removes build/"
+	@echo "make help                this list"
 	@echo "JOBS=N sets the build's parallel jobs (now $(JOBS))."
 
+# Each target installs the packages of its own set first (tools/install-deps --list SET).
 deps:
-	@tools/install-deps
+	@tools/install-deps all
 
-# Each configuration's time (configure, build and tests) is printed after it and in a closing
-# table, so that the whole run's budget can be watched as configurations are added.
+# Every configuration is built and tested even when one before it failed; each one's time and
+# result is printed after it and in a closing table (with the tests that failed or were skipped
+# by name), and the run fails if any configuration did. Each configuration's output is also
+# kept in build/make-test/NAME.log.
 test: deps
-	@set -e; times=""; all=$$(date +%s); \
+	@mkdir -p build/make-test; table=""; failures=0; all=$$(date +%s); \
 	for p in $(PRESETS); do \
-	    start=$$(date +%s); \
-	    $(MAKE) --no-print-directory test-$$p; \
+	    start=$$(date +%s); log=build/make-test/$$p.log; \
+	    failed_list=build/$$p/Testing/Temporary/LastTestsFailed.log; \
+	    rm -f "$$failed_list"; \
+	    { $(MAKE) --no-print-directory test-$$p 2>&1; echo $$? >"$$log.status"; } | tee "$$log"; \
 	    took=$$(( $$(date +%s) - start )); \
-	    echo "=== $$p: $$took s"; \
-	    times="$$times$$(printf '%-20s %5d s' $$p $$took)\n"; \
+	    if [ "$$(cat "$$log.status")" = 0 ]; then result=passed; else \
+	        failures=$$((failures + 1)); \
+	        if [ -s "$$failed_list" ]; then \
+	            result="FAILED: $$(cut -d: -f2- "$$failed_list" | tr '\n' ' ')"; \
+	        else result="FAILED before its tests ran (configure or build; see $$log)"; fi; \
+	    fi; \
+	    skipped=$$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(Skipped\|Disabled\))$$/\1/p' "$$log" | tr '\n' ' '); \
+	    [ -z "$$skipped" ] || result="$$result; skipped: $$skipped"; \
+	    rm -f "$$log.status"; \
+	    echo "=== $$p: $$took s, $$result"; \
+	    table="$$table$$(printf '%-24s %5d s  %s' $$p $$took "$$result")\n"; \
 	done; \
-	printf "make test: all configurations passed\n$$times%-20s %5d s\n" total $$(( $$(date +%s) - all ))
+	echo; \
+	if [ $$failures = 0 ]; then echo "make test: all configurations passed"; \
+	else echo "make test: $$failures configuration(s) FAILED"; fi; \
+	printf '%b%-24s %5d s\n' "$$table" total $$(( $$(date +%s) - all )); \
+	[ $$failures = 0 ]
 
-# One configuration: make test-headless, make test-sdl-640, ...
+# One configuration: make test-headless, make test-sdl-640, ... The end-to-end tests take their
+# headless reference trees from build/, where `make test` has built them first.
 $(addprefix test-,$(PRESETS)): test-%:
 	@echo "=== $* ==="
-	cmake --preset $* >/dev/null
+	cmake --preset $* --no-warn-unused-cli -DMAZEWALK_REFERENCE_TREES=$(CURDIR)/build >/dev/null
 	cmake --build --preset $* -j $(JOBS)
 	ctest --preset $* -j $(JOBS)
 
@@ -54,17 +79,27 @@ presets:
 	tools/gen-presets
 
 # Only what the sdl build needs is installed, and only the program and its picture are built.
+# PICTURE reaches run-walk as one word, quoted for the shell (a quote in it as '\'').
 run:
 	@tools/install-deps run
-	@JOBS=$(JOBS) tools/run-walk $(PICTURE)
+	@JOBS=$(JOBS) tools/run-walk '$(subst ','\'',$(PICTURE))'
+
+# The picture converter alone, in the headless tree.
+picture:
+	@tools/install-deps picture
+	cmake --preset headless >/dev/null
+	cmake --build --preset headless -j $(JOBS) --target mazewalk-picture
+	@echo "make picture: build/headless/tools/picture/mazewalk-picture"
 
 # The walk in a browser: builds the web configuration and serves the page's folder on 127.0.0.1.
-web: deps
+web:
+	@tools/install-deps web
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j $(JOBS)
 	@tools/serve-page build/web/page $(WEB_PORT)
 
 # The native benchmarks, then render_view on the web page beside bench-view's figure.
+BENCH_CPU ?= 1
 bench: deps
 	cmake --preset headless >/dev/null
 	cmake --build --preset headless -j $(JOBS)
@@ -73,7 +108,12 @@ bench: deps
 	build/headless/bench/view/bench-view --benchmark_out=build/headless/bench-view.json \
 		--benchmark_out_format=json
 	build/headless/bench/gif/bench-gif
-	tools/bench-page build/web/bench build/headless/bench-view.json
+	@# The runner's CPU per frame beside memsets, and the page beside native render_view:
+	@# interleaved rounds on one core (BENCH_CPU).
+	taskset -c $(BENCH_CPU) build/headless/bench/frame/bench-frame assets/walk.script \
+	    build/headless/assets/image.mur build/headless/tools/headless/mazewalk-headless
+	taskset -c $(BENCH_CPU) tools/bench-page --rounds 5 build/web/bench \
+	    build/headless/bench/view/bench-view
 	@# The walk's frames per second: the Windows program without pacing, under Wine, beside
 	@# the headless runner on the same script.
 	cmake -S . -B build/win32-wing-bench -G Ninja -DMAZEWALK_CONFIG=win32-wing \
@@ -88,8 +128,13 @@ bench: deps
 
 # The Windows builds in one zip: a folder per configuration with the program, the default
 # picture and a text on running it.
-dist: deps
+dist:
+	@tools/install-deps dist
 	@JOBS=$(JOBS) tools/make-dist build/mazewalk-windows.zip
+
+# Every picture under docs/, kept by the tests that drive the programs (tools/screenshots).
+screenshots: deps
+	@JOBS=$(JOBS) tools/screenshots
 
 clean:
 	rm -rf build
@@ -99,7 +144,9 @@ clean:
 # build/mazewalk_VERSION_ARCH.deb.
 PREFIX ?= /usr/local
 .PHONY: install deb
-install: deps
+install:
+	@tools/install-deps install
 	@JOBS=$(JOBS) packaging/install "$(PREFIX)"
-deb: deps
+deb:
+	@tools/install-deps install
 	@JOBS=$(JOBS) packaging/deb

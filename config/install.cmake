@@ -39,6 +39,35 @@ function(mazewalk_install_destination result folder)
     endif()
 endfunction()
 
+# What the install copies from the build tree, gathered as the rules are made: the install
+# first checks that every one is there (mazewalk_install_check), so that an install after a
+# partial build (`make run` builds the program alone) copies nothing and names the build that
+# makes the rest.
+function(mazewalk_install_built)
+    set_property(GLOBAL APPEND PROPERTY MAZEWALK_INSTALL_BUILT ${ARGN})
+endfunction()
+
+function(mazewalk_install_check)
+    get_property(built GLOBAL PROPERTY MAZEWALK_INSTALL_BUILT)
+    set(files)
+    foreach(file IN LISTS built)
+        string(APPEND files " \"${file}\"")
+    endforeach()
+    set(tree ${PROJECT_BINARY_DIR})
+    file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/packaging/install-check.cmake CONTENT "\
+set(missing)
+foreach(file${files})
+    if(NOT EXISTS \"\${file}\")
+        string(APPEND missing \"\\n  \${file}\")
+    endif()
+endforeach()
+if(missing)
+    message(FATAL_ERROR \"mazewalk: nothing installed; the build tree lacks:\${missing}\\n\"
+        \"Build them first: cmake --build ${tree} --target mazewalk-install-files\")
+endif()
+")
+endfunction()
+
 # A man page with its version and the installed picture's folder filled in, compressed as
 # installed man pages are (gzip -n: no name or time, so the file is the same on every build).
 function(mazewalk_install_man page section)
@@ -51,11 +80,13 @@ function(mazewalk_install_man page section)
     add_custom_target(man-${page} ALL DEPENDS ${filled}.gz)
     add_dependencies(mazewalk-install-files man-${page})
     install(FILES ${filled}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+    mazewalk_install_built(${filled}.gz)
 endfunction()
 
 # A program into bin/ with its man page of the given section.
 function(mazewalk_install_program program section)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    mazewalk_install_built($<TARGET_FILE:${program}>)
     add_dependencies(mazewalk-install-files ${program})
     mazewalk_install_man(${program} ${section})
 endfunction()
@@ -68,6 +99,8 @@ function(mazewalk_install_rules)
        NOT MAZEWALK_NINT STREQUAL "int32")
         return() # the Windows zip, the web page and the test trees install nothing
     endif()
+    # The check of what the rules below copy comes first in the install script.
+    install(CODE "include(\"${PROJECT_BINARY_DIR}/packaging/install-check.cmake\")")
     if(MAZEWALK_BACKEND STREQUAL "sdl" AND TARGET mazewalk)
         mazewalk_install_program(mazewalk 6)
         install(FILES ${PROJECT_SOURCE_DIR}/assets/mazewalk.desktop
@@ -83,6 +116,7 @@ function(mazewalk_install_rules)
         mazewalk_install_program(mazewalk-headless 1)
     endif()
     if(NOT TARGET mazewalk AND NOT TARGET mazewalk-headless)
+        mazewalk_install_check()
         return()
     endif()
     if(TARGET mazewalk-picture)
@@ -90,6 +124,7 @@ function(mazewalk_install_rules)
     endif()
     mazewalk_install_destination(data "${MAZEWALK_DATADIR}")
     install(FILES ${PROJECT_BINARY_DIR}/assets/image.mur DESTINATION "${data}")
+    mazewalk_install_built(${PROJECT_BINARY_DIR}/assets/image.mur)
     # The licence, the notices of what each program contains, and the Debian forms of both.
     set(packed_changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
     add_custom_command(OUTPUT ${packed_changelog}
@@ -101,6 +136,8 @@ function(mazewalk_install_rules)
     install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/NOTICES
                   ${PROJECT_SOURCE_DIR}/packaging/copyright ${packed_changelog}
             DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    mazewalk_install_built(${packed_changelog})
+    mazewalk_install_check()
 endfunction()
 
 # The Debian package (cpack in an sdl tree): this tree and, when MAZEWALK_PACKAGE_HEADLESS names

@@ -140,6 +140,21 @@ extern int32_t wall_record[WALL_RECORD_SIZE]; // the record wall_span built last
 void draw_view();
 // draw_view without the presentation: the view window, floor marks and walls.
 void render_view();
+// Walls drawn nearest first: the heading's list taken from its end, each wall drawing in each
+// column only the rows no wall drawn before it covers, so that every pixel is written once.
+// The pixels are those of the list's own order (far to near, each wall over the ones before
+// it), since a row a later wall of the list covers is never drawn by an earlier one. Set by
+// the build's texel file: true in the flat-address builds (wall_texels_columns.cpp).
+extern const bool walls_front_to_back;
+// While set (render_view's nearest-first walls), the wall columns draw only rows outside
+// [wall_cover_top[i], wall_cover_bottom[i]) of column i, empty where top >= bottom, and widen
+// that interval by what they draw. Every wall's rows meet the horizon, so what a column's walls
+// cover is one interval; a wall whose rows neither meet nor touch it sets wall_cover_broken,
+// and render_view draws that frame again far to near.
+extern bool wall_cover_active;
+extern bool wall_cover_broken;
+extern int16_t wall_cover_top[SCREEN_W];
+extern int16_t wall_cover_bottom[SCREEN_W];
 // A point (X, Y) in wall units seen from (px, py) with s = sin heading, k = cos heading:
 // x to the viewer's right, z along the view direction (negative in front).
 void to_view(int32_t X, int32_t Y, int32_t px, int32_t py, int32_t s, int32_t k, nint *x, nint *z);

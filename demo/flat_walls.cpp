@@ -6,6 +6,9 @@
 // default 16-colour palette makes white, wherever the textured build uses 255.
 #include "demo/demo.h"
 
+// Flat quads are drawn far to near in list order, each over the ones before it.
+const bool walls_front_to_back = false;
+
 const nint demo_ink = 15;
 
 int demo_main(int, char **) {

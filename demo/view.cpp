@@ -2,6 +2,8 @@
 //
 // What a visible wall becomes (wall_span) is the build's: textured columns over the picture
 // (picture_walk.cpp) or a flat quad (flat_walls.cpp).
+#include <cstring>
+
 #include "demo/demo.h"
 
 // View space of a wall-unit point: x to the viewer's right, z along the view direction
@@ -60,7 +62,14 @@ void draw_flat_wall(nint x1, nint z1, nint x2, nint z2) {
     draw_polyline(count / 2, outline, demo_ink);
 }
 
-void render_view() {
+bool wall_cover_active = false;
+bool wall_cover_broken = false;
+int16_t wall_cover_top[SCREEN_W];
+int16_t wall_cover_bottom[SCREEN_W];
+
+// The view window, floor marks and walls, the walls far to near in list order or nearest
+// first.
+static void render_frame(bool nearest_first) {
     fill_rect(VIEW_MARGIN, VIEW_MARGIN, SCREEN_W - 63, SCREEN_H - 63, 0);
     set_colour(demo_ink);
     const int32_t px = player_x >> 4; // fine units to wall units
@@ -82,14 +91,31 @@ void render_view() {
         }
     }
 
-    // Walls of the heading's list, far to near.
+    // Walls of the heading's list, far to near, or from the list's end with the covered rows.
     const nint list = heading >> 5;
-    for (nint n = 0; n < wall_count[list]; n++) {
+    const nint count = nint(wall_count[list]);
+    if (nearest_first) {
+        std::memset(wall_cover_top, 0, sizeof wall_cover_top);
+        std::memset(wall_cover_bottom, 0, sizeof wall_cover_bottom);
+        wall_cover_broken = false;
+        wall_cover_active = true;
+    }
+    for (nint m = 0; m < count; m++) {
+        const nint n = nearest_first ? nint(count - 1 - m) : m;
         nint x1, z1, x2, z2;
         to_view(wall_x1[list][n], wall_y1[list][n], px, py, s, k, &x1, &z1);
         to_view(wall_x2[list][n], wall_y2[list][n], px, py, s, k, &x2, &z2);
         view_wall(x1, z1, x2, z2);
     }
+    wall_cover_active = false;
+}
+
+void render_view() {
+    if (walls_front_to_back) {
+        render_frame(true);
+        if (!wall_cover_broken) return;
+    }
+    render_frame(false);
 }
 
 void view_wall(nint x1, nint z1, nint x2, nint z2) {

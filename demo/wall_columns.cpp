@@ -75,15 +75,18 @@ static void run_pair(ColumnRun<Texels> &p, ColumnRun<Texels> &q, int32_t a, far_
     if (from < to) {
         run_rows<ByColumn>(p, from, a, step, page);
         run_rows<ByColumn>(q, from, a, step, page);
+        // The loop ends on the destination address rather than on a row count: one counter
+        // less per row.
         FarPtr dst = page + row_offset(from) + p.i;
+        const FarPtr stop = page + row_offset(to) + p.i;
         uint32_t G = p.G, H = q.G;
-        for (int32_t j = from; j < to; j++) {
+        do {
             dst[0] = p.src[int32_t(G >> 16) * s];
             dst[1] = q.src[int32_t(H >> 16) * s];
             G += p.F;
             H += q.F;
             dst += step;
-        }
+        } while (dst != stop);
         p.G = G;
         q.G = H;
         p.j = q.j = to;
@@ -165,12 +168,34 @@ static void wall_columns(const int32_t *r, Texels pixels, int32_t a, int32_t b) 
     // Columns are set up one at a time and drawn in neighbouring pairs.
     ColumnRun<Texels> pending{};
     bool have_pending = false;
+    const bool covering = wall_cover_active;
     for (; i < end; i++, E += uint32_t(fb), T += uint32_t(ft)) {
-        int32_t c;
-        if (affine) {
+        int32_t c = 0;
+        if (affine) { // the accumulator advances over every column, drawn or not
             c = int32_t(C) >> 16;
             C += B;
-        } else {
+        }
+        const int32_t bottom = int32_t(E) >> 16;
+        const int32_t top = int32_t(T) >> 16;
+        const int32_t je = bottom < VIEW_ROW_END ? bottom : int32_t(VIEW_ROW_END);
+        const int32_t j = top < VIEW_MARGIN ? int32_t(VIEW_MARGIN) : top;
+        if (j >= je) continue;
+        // Nearest first: the rows above and below what the walls drawn before cover here,
+        // [j, upper_end) and [lower_from, je); a column they cover wholly costs no division.
+        int32_t upper_end = je, lower_from = je;
+        if (covering) {
+            const int32_t ct = wall_cover_top[i], cb = wall_cover_bottom[i];
+            if (ct < cb) {
+                if (je < ct || j > cb) { // a second interval: the frame is drawn again
+                    wall_cover_broken = true;
+                    continue;
+                }
+                if (j >= ct && je <= cb) continue;
+                upper_end = je < ct ? je : ct;
+                lower_from = j > cb ? j : cb;
+            }
+        }
+        if (!affine) {
             const int32_t den = (i - int32_t(VIEW_CX)) * 256 - l;
             if (den == 0) // a wall seen edge-on: no column here, the edges still advance
                 continue;
@@ -184,11 +209,6 @@ static void wall_columns(const int32_t *r, Texels pixels, int32_t a, int32_t b) 
         if (col < 0) col = 0;
         if (col > a - 1) col = a - 1;
 
-        const int32_t bottom = int32_t(E) >> 16;
-        const int32_t top = int32_t(T) >> 16;
-        const int32_t je = bottom < VIEW_ROW_END ? bottom : int32_t(VIEW_ROW_END);
-        int32_t j = top;
-        if (j >= je) continue;
         // Wall height at this column. top < bottom here, and the edges of any record a view
         // can make stay far inside the int32 range, so the difference is positive.
         const int32_t rows = ((int32_t(E - T)) >> 16) + 1;
@@ -197,16 +217,29 @@ static void wall_columns(const int32_t *r, Texels pixels, int32_t a, int32_t b) 
         // so F and G are unsigned: G stays below b * 65536 < 2^32 down to the last row.
         const uint32_t F = tall ? uint32_t((uint64_t(uint32_t(b)) << 16) / uint32_t(rows))
                                 : (uint32_t(b) << 16) / uint32_t(rows);
-        uint32_t G = 0;
-        if (j < VIEW_MARGIN) {
-            G = uint32_t(VIEW_MARGIN - j) * F;
-            j = VIEW_MARGIN;
-        }
+        // G at row j: the rows above the window are stepped over, (j - top) * F at once.
+        const uint32_t G = uint32_t(j - top) * F;
         Texels first;
         if constexpr (ByColumn)
             first = pixels + size_t(col) * size_t(b);
         else
             first = pixels + col;
+        if (covering) {
+            const int32_t ct = wall_cover_top[i], cb = wall_cover_bottom[i];
+            const bool empty = ct >= cb;
+            wall_cover_top[i] = int16_t(empty || j < ct ? j : ct);
+            wall_cover_bottom[i] = int16_t(empty || je > cb ? je : cb);
+            if (upper_end < je) { // covered rows in the middle: the two ends, one by one
+                ColumnRun<Texels> above{i, j, upper_end, G, F, first};
+                run_rows<ByColumn>(above, upper_end, a, step, page);
+                if (lower_from < je) {
+                    ColumnRun<Texels> below{i, lower_from, je, G + uint32_t(lower_from - j) * F,
+                                            F, first};
+                    run_rows<ByColumn>(below, je, a, step, page);
+                }
+                continue;
+            }
+        }
         ColumnRun<Texels> run{i, j, je, G, F, first};
         if (!have_pending) {
             pending = run;

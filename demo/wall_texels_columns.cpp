@@ -3,6 +3,9 @@
 #include "demo/demo.h"
 #include "image/image.h"
 
+// Flat addresses: the walls are drawn nearest first (render_view), each pixel once.
+const bool walls_front_to_back = true;
+
 void draw_picture_wall(const int32_t *record) {
     if (picture_pixels == nullptr) return; // no picture, no texels (and no copy to make)
     const uint8_t *columns = picture_columns();

@@ -3,6 +3,9 @@
 #include "demo/demo.h"
 #include "image/image.h"
 
+// The segmented builds draw the walls far to near in list order, as they lie.
+const bool walls_front_to_back = false;
+
 // The block the mapping was made for. A freed picture's mapping is let go when the next picture
 // is mapped; it is never read in between, since walls are drawn from the current picture only.
 static uint8_t *mapped_block = nullptr;

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int32_t batch = 0;
     for (size_t i = 0; i < postings.size(); i++) {
         const Posting &p = postings[i];
-        if (p.batch < batch || p.batch > SCRIPT_BATCHES_MAX) __builtin_trap();
+        if (p.batch < batch || p.batch > SCRIPT_STREAM_BATCHES_MAX) __builtin_trap();
         if (p.close && i + 1 != postings.size()) __builtin_trap();
         if (!p.close && p.number != MSG_KEYDOWN && p.number != MSG_KEYUP &&
             (p.wparam & ~uint32_t(BUTTON_LEFT | BUTTON_RIGHT)) != 0)
@@ -34,12 +34,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (notes.zoom != 0 && notes.zoom != 1 && notes.zoom != 2) __builtin_trap();
     if (notes.row_order != 0 && notes.row_order != -1 && notes.row_order != 1) __builtin_trap();
     if (notes.has_picture && notes.picture.empty()) __builtin_trap();
-    // The forward reader hands out the same postings, batch by batch.
+    // The forward reader hands out the same postings, batch by batch: asked for every batch
+    // that holds one and for the one after it (a script may span two billion presentations, so
+    // the empty ones between are passed over).
     std::istringstream again(std::string(reinterpret_cast<const char *>(data), size));
     ScriptReader reader;
     script_reader_start(&reader, again, "fuzz", nullptr);
+    std::vector<int32_t> asked;
+    for (const Posting &p : postings)
+        for (const int32_t k : {p.batch, p.batch + 1}) // the limit is below INT32_MAX
+            if (asked.empty() || asked.back() < k) asked.push_back(k);
     size_t taken = 0;
-    for (int32_t k = 0; k <= postings.back().batch; k++) {
+    for (const int32_t k : asked) {
         Posting p;
         std::string why;
         int got;

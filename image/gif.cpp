@@ -1,14 +1,15 @@
 // gif.cpp -- the GIF87a decoder: the first image of a file into an 8-bit pixel block
 //
-// The file is read whole into a buffer twice its size, the raster sub-blocks are gathered in
-// place at the buffer's start, and the LZW stage (gif_decode_codes) writes the pixels in stream
-// order; an interlaced image's rows are then moved to their places. No file can make it read
-// or write outside the buffer or the block. Both blocks may exceed 64 KB, so every address in
-// them is a HugePtr (a plain pointer in a flat address space).
+// What every build shares: the header up to the raster data, the pixel block, the messages
+// and gif_load itself; the file stage and the LZW stage are the address model's own
+// (gif_stages.h). The LZW stage writes the pixels in stream order; an interlaced image's rows
+// are then moved to their places. No file can make it read or write outside its buffers or
+// the block. The block may exceed 64 KB, so every address in it is a HugePtr (a plain pointer
+// in a flat address space).
 #include <cstddef>
 #include <cstring>
 
-#include "image/image.h"
+#include "image/gif_stages.h"
 
 const char *gif_message = "";
 
@@ -25,34 +26,15 @@ constexpr int32_t SEPARATOR_SEARCH = 100;
 constexpr int32_t MAX_CODE_WIDTH = 12;
 constexpr int32_t ROW_CHUNK = 1024; // bytes of a row moved at a time by the interlace reorder
 
-// Blocks held while decoding: both may be held while a message is presented, and a shut-down
-// at that presentation never comes back here, so they live where gif_free_buffers finds them.
-// Each is the host block from mem_alloc and its mapped address.
-uint8_t *file_buffer;
+// The pixel block while it is decoded: it may be held while a message is presented, and a
+// shut-down at that presentation never comes back here, so it lives where gif_free_buffers
+// finds it (as do the file stage's buffers). The host block from mem_alloc and its mapped
+// address.
 uint8_t *pixel_block;
-HugePtr file_address;
 HugePtr pixel_address;
-
-// Gives back a block and its mapping.
-void release(uint8_t *&block, HugePtr &address) {
-    huge_unmap(address);
-    address = nullptr;
-    mem_free(&block);
-}
-
-nint interlaced;
 
 // Rows of an interlaced image already in their places, one bit per row.
 uint64_t row_placed[65536 / 64];
-
-// Records the message and, when asked, prints it at once.
-void gif_say(const char *text, nint verbose) {
-    gif_message = text;
-    if (verbose) {
-        console_print(text);
-        refresh_page();
-    }
-}
 
 int32_t read_u16(HugePtr p) {
     return int32_t(p[0]) | int32_t(p[1]) << 8;
@@ -110,26 +92,19 @@ void place_interlaced_rows(HugePtr block, int32_t width, int32_t height, int32_t
     }
 }
 
-// Everything gif_load does up to its result: returns 0 when the block is decoded (and left
-// in pixel_block), or the failure's message.
-const char *decode_file(const char *path, uint8_t *palette, picture_extent *width,
-                        picture_extent *height, nint verbose) {
-    // The buffer is twice the file; a file of 2^30 bytes or more cannot have one. A block the
-    // address model has no segments for is memory it cannot give either.
-    int32_t file_bytes = file_size(path);
-    if (file_bytes > INT32_MAX / 2) return "not enough memory";
-    file_buffer = static_cast<uint8_t *>(mem_alloc(2 * file_bytes));
-    if (!file_buffer) return "not enough memory";
-    file_address = huge_map(file_buffer, uint32_t(2 * file_bytes));
-    if (file_address == nullptr) return "not enough memory";
-    const HugePtr buffer = file_address;
-    // A short read is not reported: what it did not fill is zero, as when the buffer is
-    // cleared before the read (which only a failed read needs).
-    if (file_read_at(path, host_address(buffer), 0, file_bytes) != 0) {
-        huge_fill(buffer, 0, file_bytes);
-        file_read_at(path, host_address(buffer), 0, file_bytes);
-    }
+} // namespace
 
+void gif_say(const char *text, nint verbose) {
+    gif_message = text;
+    if (verbose) {
+        console_print(text);
+        refresh_page();
+    }
+}
+
+const char *gif_read_header(HugePtr buffer, int32_t file_bytes, uint8_t *palette,
+                            picture_extent *width, picture_extent *height, nint verbose,
+                            GifHeader *header) {
     uint8_t signature[6] = {};
     if (file_bytes >= 6) huge_read(signature, buffer, 6);
     if (file_bytes < 6 || std::memcmp(signature, "GIF87a", 6) != 0)
@@ -137,7 +112,7 @@ const char *decode_file(const char *path, uint8_t *palette, picture_extent *widt
     if (file_bytes < 13 || buffer[12] != 0) return "corrupt GIF file (bad screen descriptor)";
     int32_t screen_flags = buffer[10];
     int32_t colours = 1 << ((screen_flags & 7) + 1);
-    const int32_t pixel_mask = colours - 1;
+    header->pixel_mask = colours - 1;
 
     int32_t pos = 13;
     if (screen_flags & 0x80) {
@@ -157,40 +132,31 @@ const char *decode_file(const char *path, uint8_t *palette, picture_extent *widt
     pos++;
 
     // Image descriptor: left, top, width, height, flags. Data that ends before the raster
-    // data does (here or while gathering) is reported as a broken sub-block chain.
+    // data does (here or in the sub-block chain) is reported as a broken sub-block chain.
     if (file_bytes - pos < 9) return "corrupt GIF file (unblock)";
-    int32_t image_width = read_u16(buffer + pos + 4);
-    int32_t image_height = read_u16(buffer + pos + 6);
+    header->width = read_u16(buffer + pos + 4);
+    header->height = read_u16(buffer + pos + 6);
     int32_t image_flags = buffer[pos + 8];
     pos += 9;
-    interlaced = (image_flags & 0x40) != 0;
-    if (interlaced) gif_say("Interlaced image", verbose);
-    *width = image_width;
-    *height = image_height;
+    header->interlaced = (image_flags & 0x40) != 0;
+    if (header->interlaced) gif_say("Interlaced image", verbose);
+    *width = header->width;
+    *height = header->height;
     // A local colour table is skipped: the pixels are decoded, the palette stays the global
     // table's.
     if (image_flags & 0x80) pos += 3 * (1 << ((image_flags & 7) + 1));
 
     if (pos >= file_bytes) return "corrupt GIF file (unblock)";
-    int32_t code_size = buffer[pos++];
+    header->code_size = buffer[pos++];
     // 12-bit codes leave room for minimum code sizes up to 11.
-    if (code_size > MAX_CODE_WIDTH - 1) return "corrupt GIF file (bad code size)";
+    if (header->code_size > MAX_CODE_WIDTH - 1) return "corrupt GIF file (bad code size)";
+    header->raster = pos;
+    return nullptr;
+}
 
-    // Gather the sub-blocks at the buffer's start. The gathered data always trails the read
-    // position, so the copy moves towards the start and can be done in place. A sub-block (or
-    // its length byte) reaching past the file's end is the "gathered more than the file" case.
-    int32_t gathered_bytes = 0;
-    for (;;) {
-        if (pos >= file_bytes) return "corrupt GIF file (unblock)";
-        int32_t length = buffer[pos++];
-        if (length == 0) break;
-        if (length > file_bytes - pos) return "corrupt GIF file (unblock)";
-        huge_copy(buffer + pos, buffer + gathered_bytes, length);
-        gathered_bytes += length;
-        pos += length;
-    }
+const char *gif_begin_pixels(const GifHeader &header, nint verbose) {
     gif_say("Decompressing...", verbose);
-    int64_t pixel_count = int64_t(image_width) * image_height; // up to 65535^2: 64-bit
+    int64_t pixel_count = int64_t(header.width) * header.height; // up to 65535^2: 64-bit
     // Zeroed: the pixels a short stream never reaches are 0 without being written, and a
     // large picture's pages the stream does not reach are never committed.
     if (pixel_count <= INT32_MAX)
@@ -200,27 +166,25 @@ const char *decode_file(const char *path, uint8_t *palette, picture_extent *widt
     if (pixel_address == nullptr) return "not enough memory";
     gif_block = gif_output = pixel_address;
     gif_output_end = pixel_address + int32_t(pixel_count);
-    gif_image_width = image_width;
-    gif_image_height = image_height;
+    gif_image_width = header.width;
+    gif_image_height = header.height;
+    return nullptr;
+}
 
-    const char *failure = gif_decode_codes(buffer, buffer + gathered_bytes, code_size, pixel_mask);
-    if (failure) return failure;
-    release(file_buffer, file_address);
+void gif_end_pixels(const GifHeader &header) {
     // The copying path's chunks may have written up to 15 bytes past the last pixel; beyond
     // them the block is as it came, zeroed.
     const int32_t slack =
         gif_output_end - gif_output < 15 ? int32_t(gif_output_end - gif_output) : 15;
     huge_fill(gif_output, 0, slack);
     // The rows the stream wrote, a last one begun included (a row offset is 32-bit).
-    if (interlaced && pixel_count > 0) {
-        const int32_t written = int32_t(gif_output - pixel_address);
-        const int32_t reached = written / image_width + (written % image_width != 0);
-        place_interlaced_rows(pixel_address, image_width, image_height, reached);
+    const int32_t written = int32_t(gif_output - gif_block);
+    if (header.interlaced && written > 0) {
+        const int32_t width = header.width;
+        const int32_t reached = written / width + (written % width != 0);
+        place_interlaced_rows(gif_block, width, header.height, reached);
     }
-    return nullptr;
 }
-
-} // namespace
 
 void gif_put_interlaced(nint pixel) {
     // Pass start rows and steps: 0, 4, 2, 1 by 8, 8, 4, 2.
@@ -243,8 +207,10 @@ void gif_put_interlaced(nint pixel) {
 }
 
 void gif_free_buffers() {
-    release(file_buffer, file_address);
-    release(pixel_block, pixel_address);
+    gif_release_file();
+    huge_unmap(pixel_address);
+    pixel_address = nullptr;
+    mem_free(&pixel_block);
 }
 
 uint8_t *gif_load(const char *path, uint8_t *palette, picture_extent *width, picture_extent *height,
@@ -255,7 +221,7 @@ uint8_t *gif_load(const char *path, uint8_t *palette, picture_extent *width, pic
     gif_message = "";
     gif_pass = gif_row = gif_column = 0;
 
-    const char *failure = decode_file(path, palette, width, height, verbose);
+    const char *failure = gif_decode_file(path, palette, width, height, verbose);
     if (failure) {
         gif_say(failure, verbose);
         gif_free_buffers();

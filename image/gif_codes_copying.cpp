@@ -2,11 +2,14 @@
 //
 // Besides the prefix and suffix tables it keeps, for each code whose string was written whole
 // into the block, where that string lies, so that decoding the code again is a copy of those
-// bytes; the table walk takes the codes the copy cannot. The segmented builds, which hold all
-// static data in one data segment, decode by the table walk alone (gif_codes_tables.cpp).
+// bytes; the table walk takes the codes the copy cannot. The raster data comes in pieces (the
+// file's chunks), and every piece continues the state the one before left: the bits not yet
+// taken, the tables, and whether the next code is the first after a clear. The segmented
+// builds, which hold all static data in one data segment, decode by the table walk alone
+// (gif_codes_tables.cpp).
 #include <cstring>
 
-#include "image/image.h"
+#include "image/gif_stages.h"
 
 namespace {
 
@@ -16,23 +19,23 @@ constexpr int32_t MAX_CODE_WIDTH = 12;
 // literals at most once, so with at least three codes below the first free one a string has
 // fewer than 4096 pixels. Only a chain that loops (a damaged file) reaches past it.
 constexpr int32_t STACK_SIZE = 4096;
-constexpr int32_t NO_CODE = -1; // the gathered data has run out
-
-// HugePtr whether it lies in the block or among the literals.
-HugePtr literal_address;
+constexpr int32_t NO_CODE = -1; // the piece has run out
 
 // Code reader: a 64-bit accumulator of the bits not yet taken (least significant first, as GIF
 // packs them), refilled from `code_in` by one unaligned 8-byte load while 8 bytes remain and
-// byte by byte after that, so it never reads past the gathered data.
+// byte by byte after that, so it never reads past the piece. When the piece runs out the bits
+// it left stay in the accumulator, below the first bits of the next piece.
 HugePtr code_in;
 HugePtr code_end;
 uint64_t code_bits;
 int32_t code_bit_count;
 int32_t code_width, width_limit, read_mask;
 
-// LZW state.
+// LZW state; after_clear: the next code is the first after a clear code (or the stream's
+// first), which defines nothing.
 int32_t pixel_mask, clear_code, end_code, first_free, initial_width, next_free;
 int32_t previous_code, first_pixel;
+nint after_clear;
 
 // prefix_table and suffix_table define each code's string exactly (the string of the prefix
 // code followed by the suffix pixel). A code defined from a string written whole, followed by
@@ -53,21 +56,28 @@ uint8_t suffix_table[TABLE_SIZE];
 uint8_t literal_pixels[TABLE_SIZE / 2 + 15];
 uint8_t output_stack[STACK_SIZE];
 
-// The previous code's string for the copying path: where it was written, its length, and
-// whether it stands there whole and equal to what walking the previous code gives.
+// The previous code's string for the copying path: where it was written, and the length of
+// the entry the next code defines (that string and one pixel more), or 0 when the string does
+// not stand there whole and equal to what walking the previous code gives.
 uint32_t previous_start;
-int32_t previous_length;
-nint previous_copy;
+uint32_t defined_length;
 
+// Eight bytes from p as a little-endian number: one unaligned load (a byte loop here is not
+// merged into one by the compiler and costs a sixth of a decode).
 uint64_t load_u64(HugePtr p) {
-    uint64_t v = 0;
-    for (int i = 0; i < 8; i++) v |= uint64_t(p[i]) << (8 * i); // one load once optimised
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
     return v;
 }
 
-// Next code, or NO_CODE once fewer bits than the code width remain. After the 8-byte refill
-// the accumulator holds at least 56 bits; the bytes it has taken only in part are counted
-// again at the next refill, which ORs in the same bits at the same places.
+// Next code, or NO_CODE once fewer bits than the code width remain in the accumulator and the
+// piece. After the 8-byte refill the accumulator holds at least 56 bits; the bytes it has
+// taken only in part are counted again at the next refill, which ORs in the same bits at the
+// same places. NO_CODE comes only once every byte of the piece is taken whole, so no bits of
+// the piece stand above the count when the next piece's bytes are ORed in.
 inline int32_t take_code(HugePtr &in, uint64_t &bits, int32_t &count, int32_t width, int32_t mask) {
     if (count < width) {
         if (code_end - in >= 8) {
@@ -157,7 +167,7 @@ nint table_step(int32_t code) {
 // runs: stores through the pixel pointer may alias any global.
 int32_t copy_codes(int32_t code, nint *overflow) {
     const HugePtr block = gif_block;
-    const HugePtr literals = literal_address;
+    const HugePtr literals = literal_pixels; // a flat address space: a plain pointer
     const int32_t clear = clear_code;
     HugePtr in = code_in;
     uint64_t bits = code_bits;
@@ -165,8 +175,7 @@ int32_t copy_codes(int32_t code, nint *overflow) {
     int32_t width = code_width, limit = width_limit, read = read_mask, free_code = next_free;
     int32_t previous = previous_code, first = first_pixel;
     uint32_t start = previous_start;
-    int32_t previous_len = previous_length;
-    nint copy = previous_copy;
+    uint32_t defined_len = defined_length;
     HugePtr out = gif_output;
     if (gif_output_end - out < 16) return code;
     // Strings up to 16 bytes are moved as one 16-byte chunk, longer ones chunk by chunk; both
@@ -174,7 +183,7 @@ int32_t copy_codes(int32_t code, nint *overflow) {
     const HugePtr end = gif_output_end - 15;
 
     for (;;) {
-        code_table[free_code] = Code{start, uint32_t(copy ? previous_len + 1 : 0)};
+        code_table[free_code] = Code{start, defined_len};
         if (uint32_t(code) > uint32_t(free_code)) break; // NO_CODE, or a code not yet defined
         const Code entry = code_table[code];
         const int32_t length = int32_t(entry.length); // 0: clear, end, or a string to walk
@@ -208,10 +217,9 @@ int32_t copy_codes(int32_t code, nint *overflow) {
                 read = limit - 1;
             }
         }
-        copy = 1;
         previous = code;
         start = uint32_t(out - block);
-        previous_len = length;
+        defined_len = uint32_t(length) + 1;
         out += length;
         code = take_code(in, bits, count, width, read);
     }
@@ -226,61 +234,53 @@ int32_t copy_codes(int32_t code, nint *overflow) {
     previous_code = previous;
     first_pixel = first;
     previous_start = start;
-    previous_length = previous_len;
-    previous_copy = copy;
+    defined_length = defined_len;
     gif_output = out;
     return code;
 }
 
-// The LZW loop from the first code to the end code (or the end of the gathered data), in
-// stream order. Returns 0 on an output stack overflow. The copying path takes what it can;
+// The LZW loop over the codes of one piece, in stream order, until the end code
+// (GIF_CODES_END), the piece's end (GIF_CODES_MORE: a code it began waits in the accumulator)
+// or an output stack overflow (GIF_CODES_OVERFLOW). The copying path takes what it can;
 // strings reaching the end of the block and codes whose string is not where the copying path
 // put it go through table_step.
-nint decode_raster() {
+int32_t decode_raster() {
     const HugePtr block = gif_block;
-    previous_start = 0;
-    previous_length = 0;
-    previous_copy = 0;
-    for (int32_t c = 0; c < clear_code; c++) {
-        code_table[c].length = 1;
-        literal_pixels[c] = uint8_t(c & pixel_mask);
-    }
-
-    // The stream starts as if after a clear code, whether or not its first code is one: the
-    // first pixel code defines nothing.
-    int32_t code = clear_code;
-    while (code != end_code && code != NO_CODE) {
+    int32_t code = read_code();
+    for (;;) {
+        if (code == NO_CODE) return GIF_CODES_MORE;
+        if (code == end_code) return GIF_CODES_END;
         if (code == clear_code) {
-            reset_code_width();
             // A clear code directly after a clear code clears again; an end code there ends.
-            do code = read_code();
-            while (code == clear_code);
-            if (code == end_code || code == NO_CODE) break;
+            reset_code_width();
+            after_clear = 1;
+            code = read_code();
+            continue;
+        }
+        if (after_clear) {
+            after_clear = 0;
             previous_code = code;
             first_pixel = code & pixel_mask;
             previous_start = uint32_t(gif_output - block);
-            previous_length = 1;
-            previous_copy = code < first_free && gif_output < gif_output_end;
+            defined_length = code < first_free && gif_output < gif_output_end ? 2 : 0;
             put_pixel(first_pixel);
             code = read_code();
             continue;
         }
         nint overflow = 0;
         code = copy_codes(code, &overflow);
-        if (overflow) return 0;
+        if (overflow) return GIF_CODES_OVERFLOW;
         if (code == clear_code || code == end_code || code == NO_CODE) continue;
         previous_start = uint32_t(gif_output - block);
-        if (!table_step(code)) return 0;
-        previous_copy = 0;
+        if (!table_step(code)) return GIF_CODES_OVERFLOW;
+        defined_length = 0;
         code = read_code();
     }
-    return 1;
 }
 
 } // namespace
 
-const char *gif_decode_codes(HugePtr codes, HugePtr codes_end, int32_t code_size,
-                             int32_t colour_mask) {
+void gif_codes_start(int32_t code_size, int32_t colour_mask) {
     // Every decode starts from the same tables, so a damaged file decodes the same whatever
     // was decoded before.
     std::memset(code_table, 0, sizeof code_table);
@@ -292,16 +292,21 @@ const char *gif_decode_codes(HugePtr codes, HugePtr codes_end, int32_t code_size
     end_code = clear_code + 1;
     first_free = clear_code + 2;
     initial_width = code_size + 1;
-    reset_code_width();
-    code_in = codes;
-    code_end = codes_end;
+    for (int32_t c = 0; c < clear_code; c++) {
+        code_table[c].length = 1;
+        literal_pixels[c] = uint8_t(c & pixel_mask);
+    }
+    previous_start = 0;
+    defined_length = 0;
     code_bits = 0;
     code_bit_count = 0;
+    // The stream starts as if after a clear code, whether or not its first code is one.
+    reset_code_width();
+    after_clear = 1;
+}
 
-    literal_address = huge_map(literal_pixels, sizeof literal_pixels);
-    if (literal_address == nullptr) return "not enough memory";
-    const nint decoded = decode_raster();
-    huge_unmap(literal_address);
-    literal_address = nullptr;
-    return decoded ? nullptr : "Corrupt GIF file (OutCount)!";
+int32_t gif_codes_feed(HugePtr codes, HugePtr codes_end) {
+    code_in = codes;
+    code_end = codes_end;
+    return decode_raster();
 }

@@ -6,7 +6,7 @@
 // string is pushed last pixel first while its prefixes are walked, then popped into the block.
 #include <cstring>
 
-#include "image/image.h"
+#include "image/gif_stages.h"
 
 namespace {
 

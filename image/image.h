@@ -21,14 +21,14 @@ extern int32_t picture_size; // width * height once loaded
 
 // Reads a GIF87a file's first image. Fills the palette from the global colour table and the
 // sizes from the image descriptor. verbose != 0 prints progress and errors on the console.
-// Returns the pixel block or null. The file buffer and the pixel block may exceed 64 KB: the
-// decoder addresses both through HugePtr.
+// Returns the pixel block or null. The pixel block may exceed 64 KB: the decoder addresses it
+// through HugePtr.
 uint8_t *gif_load(const char *path, uint8_t *palette, picture_extent *width, picture_extent *height,
                   nint verbose);
 
-// Frees what the decoder holds while it presents a message (the file buffer, the pixel block
-// not yet returned). Every entry point calls it through demo_release (demo/demo.h), as a
-// window closed at one of those presentations never returns to gif_load.
+// Frees what the decoder holds while it presents a message (its file buffer, an open file, the
+// pixel block not yet returned). Every entry point calls it through demo_release
+// (demo/demo.h), as a window closed at one of those presentations never returns to gif_load.
 void gif_free_buffers();
 
 // The last message gif_load gave (progress, warning or error), whether or not it was printed;
@@ -47,17 +47,6 @@ extern HugePtr gif_output_end; // one past the block's last byte
 extern picture_extent gif_image_width;
 extern picture_extent gif_image_height;
 extern int32_t gif_pass, gif_row, gif_column;
-
-// gif_load's LZW stage: decodes the codes gathered in [codes, codes_end), packed least
-// significant bit first from code_size + 1 bits wide, into gif_output up to gif_output_end in
-// stream order, leaving gif_output after the last pixel; pixels past the block's end are
-// dropped. A decode starts from cleared tables. Returns null, or the failure's message: a
-// string longer than 4096 pixels (only a prefix chain that loops makes one) or no memory.
-// The flat-address builds decode by copying strings already written (gif_codes_copying.cpp);
-// the segmented ones, whose static data shares one data segment, walk fixed-size tables
-// (gif_codes_tables.cpp).
-const char *gif_decode_codes(HugePtr codes, HugePtr codes_end, int32_t code_size,
-                             int32_t colour_mask);
 
 // ---------------------------------------------------------------------------------------------
 // Raw pictures (raw.cpp)

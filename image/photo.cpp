@@ -84,6 +84,24 @@ int64_t uncompressed_bytes(const std::vector<uint8_t> &f, int64_t w, int64_t h) 
     return tga_bytes(f, w, h);
 }
 
+uint16_t be16(const std::vector<uint8_t> &f, size_t at) {
+    return at + 2 <= f.size() ? uint16_t(f[at] << 8 | f[at + 1]) : 0;
+}
+
+uint32_t be32(const std::vector<uint8_t> &f, size_t at) {
+    return uint32_t(be16(f, at)) << 16 | be16(f, at + 2);
+}
+
+// A PSD of 16-bit channels whose image data is RLE-compressed: the header (26 bytes), then three
+// sections each led by its 32-bit length (colour mode data, image resources, layers and
+// masks), then the 16-bit compression of the merged image, 1 for RLE.
+bool psd_rle_16(const std::vector<uint8_t> &f) {
+    if (!starts_with(f, "8BPS") || be16(f, 22) != 16) return false;
+    uint64_t at = 26;
+    for (int section = 0; section < 3; section++) at += 4 + uint64_t(be32(f, size_t(at)));
+    return at + 2 <= f.size() && be16(f, size_t(at)) == 1;
+}
+
 // The reader's reason for refusing a file, made readable: the reader names an unknown PNG
 // chunk by its four raw bytes, so that a NUL among them leaves nothing or a stump, and a GIF
 // without an image gives no reason at all. Bytes a terminal would act on are shown escaped.
@@ -125,6 +143,22 @@ std::vector<uint8_t> photo_read_file(const std::string &path, const std::string 
     return bytes;
 }
 
+int64_t photo_pixel_bytes(const std::vector<uint8_t> &file) {
+    const int length = int(std::min<size_t>(file.size(), INT32_MAX));
+    if (stbi_is_hdr_from_memory(file.data(), length)) return 16;
+    if (stbi_is_16_bit_from_memory(file.data(), length)) return 8;
+    return 4;
+}
+
+void photo_check_bytes(const std::string &name, int64_t w, int64_t h, int64_t pixel_bytes,
+                       int64_t max_bytes) {
+    if (w * h * pixel_bytes > max_bytes)
+        throw Failure{name + ": " + std::to_string(w) + " x " + std::to_string(h) + " at " +
+                      std::to_string(pixel_bytes) + " bytes a pixel needs " +
+                      std::to_string(w * h * pixel_bytes) + " bytes, more than the limit of " +
+                      std::to_string(max_bytes) + " (--max-memory raises it)"};
+}
+
 void photo_check_extent(const std::string &name, int64_t w, int64_t h, int64_t max_pixels) {
     if (w * h == 0)
         throw Failure{name + ": the picture has no pixels (" + std::to_string(w) + " x " +
@@ -136,13 +170,17 @@ void photo_check_extent(const std::string &name, int64_t w, int64_t h, int64_t m
 }
 
 std::vector<uint8_t> photo_decode(const std::string &name, const std::vector<uint8_t> &file,
-                                  int64_t max_pixels, int *width, int *height) {
+                                  int64_t max_pixels, int *width, int *height, int64_t max_bytes) {
     if (file.size() > size_t(INT32_MAX)) throw Failure{name + ": too large a file"};
     const int length = int(file.size());
     int w = 0, h = 0, n = 0;
+    if (psd_rle_16(file))
+        throw Failure{name + ": a PSD of 16-bit channels compressed with RLE, which this program "
+                             "cannot read (save it uncompressed, or with 8-bit channels)"};
     // A file whose header the reader cannot take gets the load's own reason below.
     if (stbi_info_from_memory(file.data(), length, &w, &h, &n)) {
         photo_check_extent(name, w, h, max_pixels);
+        photo_check_bytes(name, w, h, photo_pixel_bytes(file), max_bytes);
         const int64_t need = uncompressed_bytes(file, w, h);
         if (need > length)
             throw Failure{name + ": shorter than its pixels (" + std::to_string(length) + " of " +

@@ -22,6 +22,11 @@ struct Failure {
 // The most pixels a photo may declare unless the user allows more: each costs 4 bytes as
 // decoded and more while it is fitted and quantized.
 constexpr int64_t PHOTO_MAX_PIXELS = int64_t(1) << 27;
+// The most bytes the reader may hold to decode a photo unless the user allows more: 256 MiB, an
+// 8192 x 8192 picture of 8-bit samples at 4 bytes a pixel (a 4096 x 4096 one of floats). A tiny
+// compressed file can declare any size within the pixel limit, and its decoding (with the copy
+// made of it, twice these bytes at the peak) must not cost the machine its memory.
+constexpr int64_t PHOTO_MAX_BYTES = int64_t(1) << 28;
 // The side the page fits photos into.
 constexpr int PHOTO_FIT_SIDE = 1024;
 
@@ -37,12 +42,23 @@ std::vector<uint8_t> photo_read_file(const std::string &path, const std::string 
 // max_pixels.
 void photo_check_extent(const std::string &name, int64_t w, int64_t h, int64_t max_pixels);
 
-// Decodes a PNG, JPEG, BMP, TGA or GIF89a file (its bytes; `name` is used in messages) to RGBA.
-// Its header is read first: a picture with no pixels, with more than max_pixels pixels, or of an
-// uncompressed kind (BMP, TGA, PPM/PGM) whose file is shorter than its pixels is refused before
+// The bytes a pixel of this file takes while the reader decodes it: 16 for HDR (four floats),
+// 8 for 16-bit samples (PNG, PSD, PGM/PPM), 4 for the rest.
+int64_t photo_pixel_bytes(const std::vector<uint8_t> &file);
+// Refuses (Failure) a w x h picture whose decoding at `pixel_bytes` a pixel needs more than
+// max_bytes.
+void photo_check_bytes(const std::string &name, int64_t w, int64_t h, int64_t pixel_bytes,
+                       int64_t max_bytes);
+
+// Decodes a PNG, JPEG, BMP, TGA, GIF89a, PSD, HDR, PGM/PPM or Softimage PIC file (its bytes;
+// `name` is used in messages) to RGBA. Its header is read first: a picture with no pixels, with
+// more than max_pixels pixels, whose decoding would hold more than max_bytes
+// (photo_pixel_bytes), of an uncompressed kind (BMP, TGA, PPM/PGM) whose file is shorter than its
+// pixels, or a 16-bit PSD compressed with RLE (which the reader decodes wrong) is refused before
 // anything is decoded. Throws Failure.
 std::vector<uint8_t> photo_decode(const std::string &name, const std::vector<uint8_t> &file,
-                                  int64_t max_pixels, int *width, int *height);
+                                  int64_t max_pixels, int *width, int *height,
+                                  int64_t max_bytes = PHOTO_MAX_BYTES);
 
 // Resamples RGBA pixels to new_w x new_h (sRGB-aware). Throws Failure.
 std::vector<uint8_t> photo_resize(const std::vector<uint8_t> &rgba, int w, int h, int new_w,

@@ -209,7 +209,6 @@ bool parse_script(std::istream &in, const std::string &name, std::vector<Posting
     out->clear();
     ScriptStream s;
     script_start(&s, in, name, notes);
-    s.batches_max = SCRIPT_BATCHES_MAX;
     Posting p;
     int got;
     while ((got = script_next(&s, &p, error)) == 1) out->push_back(p);

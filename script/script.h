@@ -61,9 +61,11 @@ struct Posting {
     uint32_t number, wparam, lparam;
 };
 
-constexpr int32_t SCRIPT_BATCHES_MAX = 1000000;              // presentations parse_script takes
-constexpr int32_t SCRIPT_STREAM_BATCHES_MAX = INT32_MAX - 1; // presentations a stream may span
+constexpr int32_t SCRIPT_STREAM_BATCHES_MAX = INT32_MAX - 1; // presentations a script may span
 constexpr size_t SCRIPT_LINE_MAX = 4096; // characters of one line, its newline excluded
+// The bytes kept in memory of a script that cannot be read twice (a pipe, a device) for its
+// replay: an hour's recording is some megabytes.
+constexpr size_t SCRIPT_KEPT_MAX = size_t(64) << 20;
 
 // A script read line by line, as a stream: the parser's state and the position in the input,
 // never the lines read so far, so that its memory does not grow with the script's length.
@@ -90,9 +92,9 @@ void script_start(ScriptStream *s, std::istream &in, const std::string &name, Sc
 // "NAME:LINE: reason: line" (outside bytes shown escaped) or "cannot read NAME".
 int script_next(ScriptStream *s, Posting *out, std::string *error);
 
-// Parses the whole script from `in` into `out`, the window's closing last, spanning at most
-// SCRIPT_BATCHES_MAX presentations. Returns false at the first bad line with `error` set as
-// script_next does. The notes go to *notes (left as they are when there are none); with a
+// Parses the whole script from `in` into `out`, the window's closing last: the postings the
+// stream reader hands out, under the same limits. Returns false at the first bad line with
+// `error` set as script_next does. The notes go to *notes (left as they are when there are none); with a
 // null `notes` they are checked all the same.
 bool parse_script(std::istream &in, const std::string &name, std::vector<Posting> *out,
                   std::string *error, ScriptNotes *notes = nullptr);

@@ -2,16 +2,19 @@
 //
 // The program opens the web layer as the walk's page does (same WebAssembly build options),
 // builds the world and the walk of walk.h, then for each picture of bench-view draws the walk's
-// frames into the draw page with render_view: first whole passes over the walk for at least a
-// second as a warm-up (the browser compiles the hot code again, in the background, once it has
-// run; on a busy or pinned processor that takes a while), then whole passes until at least two
-// seconds have gone. Each result is one line on standard output, which bench.html collects:
+// frames into the draw page with render_view: first whole passes over the walk until the time
+// of a pass has settled (the browser compiles the hot code again, in the background, once it has
+// run, and on a busy or pinned processor that takes a while: a figure taken before measures the
+// first compilation), then whole passes until at least two seconds have gone. Each result is one
+// line on standard output, which bench.html collects:
 //
-//   render_view PICTURE FRAMES SECONDS
+//   render_view PICTURE FRAMES SECONDS WARM_UP_SECONDS
 //
 // and "done" after the last.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -23,30 +26,56 @@
 namespace {
 
 constexpr double MIN_SECONDS = 2.0; // as bench-view's MinTime for the view
-constexpr double WARM_UP_SECONDS = 1.0;
+// The warm-up ends when the median time of the last PASSES passes is within SETTLED of the
+// median of the PASSES before them (neither faster nor slower), after at least MIN_WARM_UP
+// seconds; a page that never settles is measured after MAX_WARM_UP seconds.
+constexpr int PASSES = 5;
+constexpr double SETTLED = 0.02;
+constexpr double MIN_WARM_UP = 0.5, MAX_WARM_UP = 20.0;
+
+double one_pass(const std::vector<BenchPose> &walk) {
+    const double start = emscripten_get_now();
+    for (const BenchPose &p : walk) {
+        bench_set_pose(p);
+        render_view();
+    }
+    return emscripten_get_now() - start;
+}
+
+double median_of(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Passes until the time per pass has settled; returns the seconds it took.
+double warm_up(const std::vector<BenchPose> &walk) {
+    const double start = emscripten_get_now();
+    std::vector<double> passes;
+    for (;;) {
+        passes.push_back(one_pass(walk));
+        const double elapsed = (emscripten_get_now() - start) / 1000.0;
+        if (elapsed >= MAX_WARM_UP) return elapsed;
+        if (elapsed < MIN_WARM_UP || passes.size() < 2 * PASSES) continue;
+        const auto last = passes.end();
+        const double before = median_of({last - 2 * PASSES, last - PASSES});
+        const double now = median_of({last - PASSES, last});
+        if (std::fabs(now - before) <= SETTLED * before) return elapsed;
+    }
+}
 
 void run(const char *name, const std::vector<BenchPose> &walk, std::vector<uint8_t> &picture,
          int32_t a, int32_t b) {
     bench_use_picture(picture, a, b);
-    const double warm_up = emscripten_get_now();
-    do {
-        for (const BenchPose &p : walk) {
-            bench_set_pose(p);
-            render_view();
-        }
-    } while (emscripten_get_now() - warm_up < WARM_UP_SECONDS * 1000.0);
+    const double warmed = warm_up(walk);
     long frames = 0;
     const double start = emscripten_get_now();
     double elapsed = 0;
     do {
-        for (const BenchPose &p : walk) {
-            bench_set_pose(p);
-            render_view();
-        }
+        one_pass(walk);
         frames += long(walk.size());
         elapsed = (emscripten_get_now() - start) / 1000.0;
     } while (elapsed < MIN_SECONDS);
-    std::printf("render_view %s %ld %.6f\n", name, frames, elapsed);
+    std::printf("render_view %s %ld %.6f %.3f\n", name, frames, elapsed, warmed);
     std::fflush(stdout);
 }
 

@@ -27,6 +27,10 @@ void display_open();
 // The show page (pages[show_index]: during swap_pages the page pointers are recomputed only
 // after the drain) as indices in screen order, top row first whatever the row order.
 void display_frame(uint8_t *frame);
+// The same frame for a reader that only reads it while the show page stands as it is: the
+// show page itself when its rows are top-down (already in screen order, nothing copied),
+// otherwise the frame written into `spare` (PAGE_BYTES) by display_frame.
+const uint8_t *display_frame_view(uint8_t *spare);
 // Converts a page (row order -1 or +1) to 32-bit pixels in screen order, top row first, through
 // `lookup` (one pixel per palette index); rows of the destination are `pitch` bytes apart.
 void display_page_to_pixels(const uint8_t *page, int32_t order, const uint32_t *lookup,

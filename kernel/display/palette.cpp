@@ -60,6 +60,12 @@ void display_frame(uint8_t *frame) {
                         SCREEN_W);
 }
 
+const uint8_t *display_frame_view(uint8_t *spare) {
+    if (row_order == -1) return host_address(pages[show_index]);
+    display_frame(spare);
+    return spare;
+}
+
 void display_page_to_pixels(const uint8_t *page, int32_t order, const uint32_t *lookup,
                             uint32_t *pixels, int32_t pitch) {
     for (int32_t y = 0; y < SCREEN_H; y++) {

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include <gif_lib.h>
@@ -19,6 +21,8 @@
 #include "config/config.h"
 
 const int walk_gif_available = 1;
+int64_t walk_gif_limit = 0;
+int walk_gif_limit_passed = 0;
 std::string walk_gif_error;
 
 namespace {
@@ -37,6 +41,42 @@ struct Image {
 
 GifFileType *gif;
 std::string gif_path;
+std::string temp_path; // where the GIF is written until it is complete; "" when none is
+
+// What giflib writes comes through put_bytes: counted against the bound, gathered and written
+// to the descriptor in large pieces. A write that fails keeps its errno for the message.
+int gif_fd = -1;
+std::vector<uint8_t> pending;
+int64_t bytes_taken;
+int write_error;
+bool discarding; // giflib's closing writes go nowhere
+
+bool flush_pending() {
+    size_t done = 0;
+    while (done < pending.size() && write_error == 0) {
+        const ssize_t n = write(gif_fd, pending.data() + done, pending.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            write_error = n < 0 ? errno : ENOSPC;
+        else
+            done += size_t(n);
+    }
+    pending.clear();
+    return write_error == 0;
+}
+
+int put_bytes(GifFileType *, const GifByteType *bytes, int length) {
+    if (discarding) return length;
+    if (write_error != 0 || walk_gif_limit_passed) return 0;
+    if (walk_gif_limit > 0 && bytes_taken + length > walk_gif_limit) {
+        walk_gif_limit_passed = 1;
+        return 0;
+    }
+    bytes_taken += length;
+    pending.insert(pending.end(), bytes, bytes + length);
+    if (pending.size() >= 65536 && !flush_pending()) return 0;
+    return length;
+}
 std::vector<uint8_t> global_palette;
 std::vector<Image> held; // images waiting for the header, then the one whose delay may grow
 std::vector<uint8_t> last_frame, last_palette; // what the animation shows now
@@ -44,8 +84,47 @@ bool have_frame = false;
 bool header_written = false;
 
 int failed(const std::string &what, int error) {
-    walk_gif_error = gif_path + ": " + what + " (" + GifErrorString(error) + ")";
+    if (walk_gif_limit_passed)
+        walk_gif_error = gif_path + ": the GIF would pass its limit of " +
+                         std::to_string(walk_gif_limit) + " bytes";
+    else if (write_error != 0)
+        walk_gif_error = gif_path + ": " + what + " (" + std::strerror(write_error) + ")";
+    else
+        walk_gif_error = gif_path + ": " + what + " (" + GifErrorString(error) + ")";
     return 0;
+}
+
+// A file of its own beside `path` under a name no one can foresee, made exclusively (O_EXCL:
+// whatever lies at a name, a planted link among them, is never opened) with the usual mode,
+// 0666 less the umask, as open applies it; the page's file system has no umask to ask.
+int create_beside(const std::string &path, std::string *made) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; attempt++) {
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, ".%08x%08x", random(), random());
+        *made = path + suffix;
+        const int fd = open(made->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Ends the file: renamed to its name when `ok`, else removed.
+int finish_file(int ok) {
+    if (gif_fd >= 0) {
+        if (close(gif_fd) != 0 && ok) {
+            write_error = errno;
+            ok = failed("cannot write", 0);
+        }
+        gif_fd = -1;
+    }
+    if (ok && std::rename(temp_path.c_str(), gif_path.c_str()) != 0) {
+        write_error = errno;
+        ok = failed("cannot write", 0);
+    }
+    if (!ok && !temp_path.empty()) unlink(temp_path.c_str());
+    temp_path.clear();
+    return ok;
 }
 
 ColorMapObject *colour_map(const std::vector<uint8_t> &palette) {
@@ -118,17 +197,19 @@ bool same_colour(const uint8_t *palette_a, uint8_t a, const uint8_t *palette_b, 
 int walk_gif_open(const std::string &path) {
     int error = 0;
     gif_path = path;
-    // Opened here so that the file gets the usual mode (giflib's own open makes it private).
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) {
+    gif_fd = create_beside(path, &temp_path);
+    if (gif_fd < 0) {
+        temp_path.clear();
         walk_gif_error = gif_path + ": cannot write (" + std::strerror(errno) + ")";
         return 0;
     }
-    gif = EGifOpenFileHandle(fd, &error);
-    if (gif == nullptr) {
-        close(fd);
-        return failed("cannot write", error);
-    }
+    pending.clear();
+    bytes_taken = 0;
+    write_error = 0;
+    walk_gif_limit_passed = 0;
+    discarding = false;
+    gif = EGifOpen(nullptr, put_bytes, &error);
+    if (gif == nullptr) return finish_file(failed("cannot write", error));
     EGifSetGifVersion(gif, true); // the delays, transparency and loop need GIF89a
     held.clear();
     have_frame = header_written = false;
@@ -210,6 +291,18 @@ int walk_gif_close() {
     int error = 0;
     const int closed = EGifCloseFile(gif, &error) == GIF_OK;
     gif = nullptr;
-    if (ok && !closed) return failed("cannot write", error);
-    return ok;
+    if (ok && !closed) ok = failed("cannot write", error);
+    if (ok && !flush_pending()) ok = failed("cannot write", 0);
+    return finish_file(ok);
+}
+
+void walk_gif_discard() {
+    if (gif != nullptr) {
+        discarding = true;
+        int error = 0;
+        EGifCloseFile(gif, &error);
+        gif = nullptr;
+    }
+    held.clear();
+    if (!temp_path.empty()) finish_file(0);
 }

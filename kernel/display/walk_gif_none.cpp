@@ -2,6 +2,8 @@
 #include "kernel/display/walk_gif.h"
 
 const int walk_gif_available = 0;
+int64_t walk_gif_limit = 0;
+int walk_gif_limit_passed = 0;
 std::string walk_gif_error;
 
 int walk_gif_open(const std::string &) {
@@ -17,3 +19,5 @@ int walk_gif_frame(const uint8_t *, const uint8_t *) {
 int walk_gif_close() {
     return 0;
 }
+
+void walk_gif_discard() {}

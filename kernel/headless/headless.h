@@ -22,6 +22,8 @@ struct HeadlessOptions {
     int32_t zoom = 1;       // window pixels per virtual pixel (1 or 2)
     int32_t row_order = -1; // -1 top-down pages, +1 bottom-up
     int32_t palettized = 1; // 0: a display without a hardware palette
+    int32_t keep_frame = 1; // 0: paints are not copied into headless_frame, and the frame
+                            // sink reads the show page itself where its rows are top-down
 };
 
 // Makes the pages (both black), sets row_order, zoom and palettized, resets the ticks, the
@@ -43,8 +45,9 @@ void headless_set_presentation_limit(int32_t n);
 extern uint32_t headless_tick; // the virtual tick count; presentation_count (display.h) is the
                                // index of the next batch
 
-// Frames: the last paint in screen order (top row first, whatever the row order), how many
-// paints happened, and an optional sink called at every paint with the frame number k.
+// Frames: the last paint in screen order (top row first, whatever the row order; kept only
+// with HeadlessOptions::keep_frame), how many paints happened, and an optional sink called at
+// every paint with the frame number k and the frame in screen order, valid during the call.
 extern uint8_t headless_frame[PAGE_BYTES];
 extern int32_t headless_frames;
 extern void (*headless_frame_sink)(int32_t k, const uint8_t *frame);

@@ -2,7 +2,8 @@
 // frames in screen order and a virtual tick
 //
 // Each drain advances the tick by 16 ms; presentation k (kernel/display/display.h) hands out
-// batch k, then a paint, which copies the show page into headless_frame.
+// batch k, then a paint, which gives the frame sink the show page in screen order and keeps a
+// copy in headless_frame for the tests.
 #include <climits>
 #include <cstring>
 #include <map>
@@ -21,6 +22,7 @@ void (*headless_frame_sink)(int32_t k, const uint8_t *frame) = nullptr;
 void (*headless_batch_source)(int32_t k) = nullptr;
 
 static uint8_t page_memory[2][PAGE_BYTES];
+static bool keep_frame = true; // every paint is copied into headless_frame
 
 // One scripted message; a close marks where the user closes the window.
 struct Scripted {
@@ -47,6 +49,7 @@ void headless_open(const HeadlessOptions &options) {
     row_order = options.row_order;
     zoom = options.zoom;
     palettized = options.palettized;
+    keep_frame = options.keep_frame != 0;
     headless_tick = 0;
     batches.clear();
     headless_batch_source = nullptr;
@@ -125,11 +128,17 @@ void drain_finish() {
     if (drain_presentation >= 0) batches.erase(drain_presentation);
 }
 
-// The paint: the show page in screen order, top row first whatever the row order.
+// The paint: the show page in screen order, top row first whatever the row order. A run that
+// keeps no frame (the runner) hands the sink the show page itself where its rows are already
+// in that order, instead of a copy of 64 KB per frame.
 static void paint() {
-    display_frame(headless_frame);
+    const uint8_t *frame = headless_frame;
+    if (keep_frame)
+        display_frame(headless_frame);
+    else
+        frame = display_frame_view(headless_frame);
     headless_frames += 1;
-    if (headless_frame_sink != nullptr) headless_frame_sink(drain_presentation, headless_frame);
+    if (headless_frame_sink != nullptr) headless_frame_sink(drain_presentation, frame);
 }
 
 void layer_pass_message(const WindowMessage *m) {

@@ -4,6 +4,8 @@
 // A Sprite stores screen rows top first whatever the row order; the page side of every copy
 // walks rows with row_offset. Every operation takes the address of the caller's pointer and does
 // nothing when that pointer is null.
+#include <cstring>
+
 #include "kernel/page_memory.h"
 #include "kernel/sprite_shape.h"
 
@@ -70,21 +72,30 @@ void sprite_grab(Sprite **handle, nint x, nint y, nint w, nint h) {
             s->height = h;
         }
     }
-    if (s->mode == SPRITE_EMPTY) return;
-    for (nint i = 0; i < h; i++) {
-        const FarPtr from = draw_page + row_offset(y + i) + x;
-        const FarPtr to = s->pixels + block_offset(w, 0, i);
-        for (nint j = 0; j < w; j++) to[j] = from[j];
-    }
+    if (s->mode == SPRITE_EMPTY || w <= 0) return;
+    // Row by row: a page row and a block row each lie inside one block, so each is one copy
+    // between host addresses.
+    for (nint i = 0; i < h; i++)
+        std::memcpy(host_address(s->pixels + block_offset(w, 0, i)),
+                    host_address(draw_page + row_offset(y + i) + x), size_t(w));
 }
 
 void sprite_put_block(const Sprite *s, nint x, nint y, nint sx, nint sy, nint w, nint h) {
+    if (w <= 0) return;
     const bool opaque = s->mode == SPRITE_OPAQUE;
     for (nint i = 0; i < h; i++) {
-        const FarPtr from = s->pixels + block_offset(s->width, sx, sy + i);
-        const FarPtr to = draw_page + row_offset(y + i) + x;
-        for (nint j = 0; j < w; j++)
-            if (opaque || from[j] != TRANSPARENT_INDEX) to[j] = from[j];
+        const uint8_t *from = host_address(s->pixels + block_offset(s->width, sx, sy + i));
+        uint8_t *to = host_address(draw_page + row_offset(y + i) + x);
+        if (opaque) {
+            std::memcpy(to, from, size_t(w));
+            continue;
+        }
+        // Every byte of the row is stored, the page's own where the sprite is transparent:
+        // a loop without branches, which the compiler may run several bytes at a time.
+        for (int32_t j = 0; j < int32_t(w); j++) {
+            const uint8_t v = from[j];
+            to[j] = v != TRANSPARENT_INDEX ? v : to[j];
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "kernel/layer.h"
@@ -22,6 +23,24 @@ static std::string placed_name, placed_path;
 void file_place(const std::string &name, const std::string &path) {
     placed_name = name;
     placed_path = path;
+}
+
+bool same_file(const std::string &a, const std::string &b) {
+    std::string path[2] = {a, b};
+    struct stat st[2];
+    bool exists[2];
+    for (int i = 0; i < 2; i++) exists[i] = stat(path[i].c_str(), &st[i]) == 0;
+    if (exists[0] && exists[1]) return st[0].st_dev == st[1].st_dev && st[0].st_ino == st[1].st_ino;
+    // One of them is still to be made: where it would be made. (The error-code forms throw
+    // nothing; a path they cannot resolve is compared as it stands.)
+    std::error_code error;
+    std::filesystem::path resolved[2];
+    for (int i = 0; i < 2; i++) {
+        resolved[i] =
+            std::filesystem::weakly_canonical(std::filesystem::absolute(path[i], error), error);
+        if (error) resolved[i] = std::filesystem::absolute(path[i], error).lexically_normal();
+    }
+    return resolved[0] == resolved[1];
 }
 
 LayerFile layer_file_open(const char *native_path, int mode) {

@@ -24,15 +24,31 @@ static std::string executable_folder() {
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-std::vector<std::string> picture_folders() {
-    std::vector<std::string> folders{""};
-    const std::string beside = executable_folder();
-    if (!beside.empty()) folders.push_back(beside);
+// The installed data folders: the one chosen at build time, then share/mazewalk beside the
+// program's bin/ (<bin>/../share/mazewalk), so that an install moved or made under another
+// prefix still finds its picture. Each ends in "/"; the second is left out when it is the first.
+static std::vector<std::string> data_folders(const std::string &beside) {
+    std::vector<std::string> folders;
     std::string data = MAZEWALK_DATA_DIR;
     if (!data.empty()) {
         if (data.back() != '/') data += '/';
         folders.push_back(data);
     }
+    // The executable's folder is a resolved path: its parent is the folder above it.
+    const size_t slash =
+        beside.size() >= 2 ? beside.rfind('/', beside.size() - 2) : std::string::npos;
+    if (slash != std::string::npos) {
+        const std::string relative = beside.substr(0, slash + 1) + "share/mazewalk/";
+        if (folders.empty() || folders[0] != relative) folders.push_back(relative);
+    }
+    return folders;
+}
+
+std::vector<std::string> picture_folders() {
+    std::vector<std::string> folders{""};
+    const std::string beside = executable_folder();
+    if (!beside.empty()) folders.push_back(beside);
+    for (const std::string &data : data_folders(beside)) folders.push_back(data);
     return folders;
 }
 
@@ -72,13 +88,15 @@ std::string find_default_picture(std::string *name) {
     return "";
 }
 
-bool place_default_picture(std::string *name) {
+bool place_default_picture(std::string *name, std::string *path) {
     const std::string found = find_default_picture(name);
     if (found.empty()) {
         *name = default_pictures[DEFAULT_PICTURES - 1];
+        if (path != nullptr) *path = *name;
         return false;
     }
     file_place(*name, found);
+    if (path != nullptr) *path = found;
     return true;
 }
 
@@ -95,4 +113,35 @@ std::string folders_text(const std::vector<std::string> &folders) {
         text += folder.empty() ? "." : folder.substr(0, folder.size() - 1);
     }
     return text;
+}
+
+std::string place_picture(const std::string &name, const std::string &path) {
+    std::string handed = name;
+    if (name.size() > PICTURE_NAME_LONGEST) handed = "picture." + name.substr(name.size() - 3);
+    const std::string native = picture_path(path);
+    if (handed != native) file_place(handed, native);
+    return handed;
+}
+
+std::string picture_path(const std::string &name) {
+    std::string path = name;
+    for (char &c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+std::string own_name(const std::string &name) {
+    const size_t slash = name.find_last_of("/\\");
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::vector<std::string> note_folders(const std::string &name, const std::string &recording) {
+    std::vector<std::string> folders{""};
+    const size_t slash = recording.find_last_of("/\\");
+    if (slash != std::string::npos) folders.push_back(recording.substr(0, slash + 1));
+    if (is_default_picture(name)) {
+        const std::vector<std::string> more = picture_folders();
+        folders.insert(folders.end(), more.begin() + 1, more.end());
+    }
+    return folders;
 }

@@ -8,7 +8,8 @@
 
 int picture_report(const char *program, const std::string &picture) {
     if (demo_picture_state != PICTURE_FAILED) return 0;
-    const std::string name = printable(demo_picture_name[0] != 0 ? demo_picture_name : picture);
+    // The program's own name for the picture: the demo may hold a short one placed at it.
+    const std::string name = printable(!picture.empty() ? picture : demo_picture_name);
     std::vector<std::string> lines = console_kept();
     if (lines.empty()) lines.push_back("the picture could not be loaded");
     for (const std::string &line : lines)

@@ -9,6 +9,7 @@
 #include "demo/demo.h"
 #include "kernel/posix/lookup.h"
 #include "kernel/sdl/sdl.h"
+#include "script/script.h"
 
 int main(int argc, char **argv) {
     SDL_SetMainReady();
@@ -24,16 +25,26 @@ int main(int argc, char **argv) {
     static char no_name[] = "";
     std::vector<char *> words{no_name};
     for (int i = first; i < argc; i++) words.push_back(argv[i]);
-    std::string picture;
-    if (words.size() == 2)
-        picture = words[1];
-    else if (place_default_picture(&picture))
+    // A word too long for the demo's name buffer is handed over under a short name placed at it.
+    std::string picture, path, handed;
+    if (words.size() == 2) {
+        picture = path = words[1];
+        handed = place_picture(picture, path);
+        words[1] = &handed[0];
+    } else if (place_default_picture(&picture, &path)) {
         words = {no_name, &picture[0]};
+    }
     words.push_back(nullptr);
 
     // An empty name is no name a recording's note can hold for its replay.
     if (sdl_options.record != nullptr && picture.empty()) {
         std::fprintf(stderr, "mazewalk: the picture name is empty; a recording needs one\n");
+        return 2;
+    }
+    // Outputs are made before the picture is read: one that is the picture would destroy it.
+    if (sdl_options.record != nullptr && same_file(sdl_options.record, picture_path(path))) {
+        std::fprintf(stderr, "mazewalk: the recording %s is the picture; give it another name\n",
+                     printable(sdl_options.record).c_str());
         return 2;
     }
     if (sdl_options.record != nullptr && !sdl_record_open(sdl_options.record, picture.c_str()))

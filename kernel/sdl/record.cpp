@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 
+#include "kernel/posix/lookup.h"
 #include "kernel/sdl/sdl.h"
 #include "script/script.h"
 
@@ -62,8 +64,21 @@ int sdl_record_open(const char *path, const char *picture) {
     sdl_record_failed = 0;
     // With a file-size limit a write past it fails with EFBIG instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
-    record_fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (record_fd < 0) {
+    // Opened without blocking and cut to nothing only once it is known to be a regular file:
+    // a FIFO's open would wait for a reader before the window opens, and a device is no file.
+    record_fd = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    struct stat st;
+    const int error = errno;
+    if (record_fd < 0 && (stat(path, &st) != 0 || S_ISREG(st.st_mode))) {
+        stop(std::strerror(error));
+        return 0;
+    }
+    if (record_fd < 0 || fstat(record_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        stop("not a regular file");
+        return 0;
+    }
+    if (fcntl(record_fd, F_SETFL, fcntl(record_fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+        ftruncate(record_fd, 0) != 0) {
         stop(std::strerror(errno));
         return 0;
     }
@@ -74,9 +89,11 @@ int sdl_record_open(const char *path, const char *picture) {
     sdl_recording = 1;
     // The window hands dispatch_input virtual-screen pixels (zoom 1) and its pages are stored
     // top row first; the runner reads these notes back.
+    // The note names the picture, not a place: its own name, without its folders.
+    const std::string own = picture != nullptr ? own_name(picture) : "";
     pending = script_notes_text("# A walk recorded in the mazewalk window. Replay it with\n"
                                 "#   mazewalk-headless --script FILE [--frames DIR] [--gif FILE]\n",
-                                1, -1, picture);
+                                1, -1, own.empty() ? nullptr : own.c_str());
     flush_pending();
     return sdl_recording;
 }

@@ -2,9 +2,11 @@
 // in stored (uncompressed) deflate blocks needs no image library
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "kernel/layer.h"
 #include "kernel/display/display.h"
@@ -76,19 +78,31 @@ std::string sdl_write_png(const std::string &path, const uint8_t *page, int32_t 
     chunk(png, "IDAT", z);
     chunk(png, "IEND", "");
 
-    const std::string partial = path + ".part";
-    std::FILE *f = std::fopen(partial.c_str(), "wb");
-    if (f == nullptr) return std::strerror(errno);
-    const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    const int error = errno;
-    if (std::fclose(f) != 0 || !written) {
-        std::remove(partial.c_str());
-        return std::strerror(written ? errno : error);
+    // The file is made under a name of its own that no one could have foreseen, exclusively
+    // (mkstemp: a link planted there is never followed), with the usual mode rather than
+    // mkstemp's 0600, and renamed into place once whole.
+    std::string partial = path + ".XXXXXX";
+    const int fd = mkstemp(partial.data());
+    if (fd < 0) return std::strerror(errno);
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    size_t done = 0;
+    int error = 0;
+    while (done < png.size()) {
+        const ssize_t n = write(fd, png.data() + done, png.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += size_t(n);
     }
-    if (std::rename(partial.c_str(), path.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
-        std::remove(partial.c_str());
-        return why;
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && std::rename(partial.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        unlink(partial.c_str());
+        return std::strerror(error);
     }
     return "";
 }
@@ -98,8 +112,9 @@ void sdl_screenshot() {
     const std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
     std::string name = std::string("mazewalk-") + stamp + ".png";
+    // lstat: a link planted at the name, even one that leads nowhere, takes the name too.
     struct stat st;
-    for (int n = 2; stat(name.c_str(), &st) == 0 && n < 1000; n++)
+    for (int n = 2; lstat(name.c_str(), &st) == 0 && n < 1000; n++)
         name = std::string("mazewalk-") + stamp + "-" + std::to_string(n) + ".png";
     const std::string why =
         sdl_write_png(name, host_address(pages[show_index]), row_order, display_palette);

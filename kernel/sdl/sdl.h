@@ -159,9 +159,9 @@ extern int sdl_recording;
 extern int sdl_record_failed;
 
 // Creates the recording and writes its notes: the screen size, zoom 1, top-down rows and the
-// picture (the name the program was given, or the default's own name), written escaped where
-// the note could not carry it as it stands. Returns 1, or 0 after one line on stderr when the
-// file cannot be written.
+// picture's own name (without its folders), written escaped where the note could not carry it
+// as it stands. Returns 1, or 0 after one line on stderr when the file cannot be written or is
+// not a regular file (a FIFO, a device).
 int sdl_record_open(const char *path, const char *picture);
 // Called for every message the drain of presentation `presentation` hands out (presentations
 // counted from 0, the one inside screen_init): writes its script line after the "frame" lines

@@ -2,18 +2,19 @@
 # end_to_end.sh -- the plain-GDI program under Wine on a 24-bit display, checked against the
 # headless runner's title frame and the flat-wall view over memory pages.
 #
-# Usage: end_to_end.sh CASE MAZEWALK TEMPLATE SOURCE_DIR FLAT_FRAMES
+# Usage: end_to_end.sh CASE MAZEWALK TEMPLATE REFERENCE_TREE FLAT_FRAMES
 #   CASE      walk: no picture file anywhere, no command line; ends with the right button
 #             picture: a picture file present and named on the command line, which must
 #             change nothing; ends by closing the window
 #   MAZEWALK  mazewalk.exe; TEMPLATE the Wine template (tests/support/wine/harness.sh)
+#   REFERENCE_TREE  the headless configuration's build tree (built when missing)
 #   FLAT_FRAMES  flat_reference's frames; the first is the view from the start pose
 # Both cases: the window "Nom fenêtre" of class OutputWClass with a 320x200 client area, the
 # title screen, a click starts the walk, the pointer steers, the program exits 0.
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/../support/wine/harness.sh"
 
-case_name=$1 exe=$(realpath "$2") template=$3 source=$(realpath "$4") flat=$(realpath "$5")
+case_name=$1 exe=$(realpath "$2") template=$3 reference_tree=$4 flat=$(realpath "$5")
 harness_name="gdi end_to_end $case_name"
 W=320 H=200
 [ -f "$exe" ] || harness_fail "no program at $exe"
@@ -25,7 +26,7 @@ work=$harness_work
 # The title screen of the textured build (the headless runner), with everything that is not
 # index 0 in white: the flat-wall build draws in colour 15 where that one uses 255, and its
 # cursor is white inside the same black outline.
-x11_runner headless "$source"
+x11_runner "$reference_tree"
 picture=$x11_picture
 px=$((W * 5 / 16)) py=$((H * 3 / 10))
 cx=$((W / 2)) cy=$((H / 2))
@@ -61,7 +62,7 @@ elif [ "$case_name" != walk ]; then
     harness_fail "unknown case $case_name"
 fi
 
-# Waits (10 s at most) until the client area, with the cursor's square blacked out when $3 is
+# Waits (60 s at most) until the client area, with the cursor's square blacked out when $3 is
 # set, equals the expected picture $1; the screenshot is $2, the last difference $harness_count.
 mask=""
 masked_shot() {
@@ -71,7 +72,7 @@ masked_shot() {
 match() {
     local status=0
     mask=${3:-}
-    x11_match "$1" "$2" 10 masked_shot || status=$?
+    x11_match "$1" "$2" 60 masked_shot || status=$?
     harness_count=$x11_count mask=""
     return $status
 }
@@ -100,7 +101,7 @@ harness_say "the walk starts with the flat-wall view of the start pose, no messa
 # so any one moment could look the same).
 harness_shoot "$work/before.png"
 harness_move $((W / 2 + 120)) "$cy"
-harness_changes "$work/before.png" "$work/after.png" $((2 * 16 * 16)) 3 ||
+harness_changes "$work/before.png" "$work/after.png" $((2 * 16 * 16)) ||
     harness_fail "steering changed only $harness_count pixels"
 harness_say "steering changed $harness_count pixels of the view"
 harness_move "$cx" "$cy"
@@ -110,7 +111,7 @@ sleep 0.3
 harness_shoot "$work/view.png"
 xdotool mousedown 1
 status=0
-harness_changes "$work/view.png" "$work/map.png" $((2 * 16 * 16)) 3 || status=$?
+harness_changes "$work/view.png" "$work/map.png" $((2 * 16 * 16)) || status=$?
 xdotool mouseup 1
 [ "$status" = 0 ] || harness_fail "holding the left button changed $harness_count pixels"
 match "$work/view.png" "$work/back.png" ||

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "image/gif_stages.h"
 #include "kernel/headless/headless.h"
 #include "kernel/page_memory.h"
 #include "tests/support/gif_fixture.h"
@@ -374,7 +375,8 @@ TEST(GifLoad, HostileFiles) {
         {"empty file", [] { return Bytes{}; }, false, nullptr, UNTOUCHED, UNTOUCHED},
         {"GIF89a signature", [&] { return with_byte(good, 4, '9'); }, false,
          "not a GIF file (GIF87a)", UNTOUCHED, UNTOUCHED},
-        {"3 bytes", [&] { return truncated(good, 3); }, false, "not a GIF file (GIF87a)", UNTOUCHED, UNTOUCHED},
+        {"3 bytes", [&] { return truncated(good, 3); }, false, "not a GIF file (GIF87a)", UNTOUCHED,
+         UNTOUCHED},
         {"signature only", [&] { return truncated(good, 6); }, false,
          "corrupt GIF file (bad screen descriptor)", UNTOUCHED, UNTOUCHED},
         {"cut in the screen descriptor", [&] { return truncated(good, 12); }, false,
@@ -545,25 +547,6 @@ TEST(GifLoad, NoGlobalTableLeavesThePaletteAlone) {
     for (int i = 0; i < 768; i++) ASSERT_EQ(d.palette[i], 0xAA);
 }
 
-TEST(GifLoad, FileTooLargeForItsDoubleBuffer) {
-    // A sparse file of 2^30 + 1 bytes: twice that does not fit mem_alloc's int32 size.
-    TempFile big(small_gif());
-    ASSERT_EQ(truncate(big.path.c_str(), (off_t(1) << 30) + 1), 0);
-    uint8_t palette[768];
-    picture_extent w = UNTOUCHED, h = UNTOUCHED;
-    EXPECT_EQ(gif_load(big.path.c_str(), palette, &w, &h, 0), nullptr);
-    EXPECT_STREQ(gif_message, "not enough memory");
-    EXPECT_EQ(w, UNTOUCHED);
-}
-
-TEST(GifLoad, MissingFile) {
-    uint8_t palette[768];
-    picture_extent w = UNTOUCHED, h = UNTOUCHED;
-    EXPECT_EQ(gif_load("no/such/file.gif", palette, &w, &h, 0), nullptr);
-    EXPECT_EQ(w, UNTOUCHED);
-    EXPECT_EQ(h, UNTOUCHED);
-}
-
 namespace {
 
 // The console lines of a verbose gif_load, checked against the same lines printed directly:
@@ -584,6 +567,124 @@ void expect_console_lines(const Bytes &file, std::vector<const char *> lines) {
 }
 
 } // namespace
+
+TEST(GifLoad, FileTooLargeForItsDoubleBuffer) {
+    // A sparse file of 2^30 + 1 bytes: twice that does not fit mem_alloc's int32 size. The
+    // segmented builds read a file whole into such a buffer; the flat-address ones read it in
+    // chunks, and only as far as the image's terminator.
+    TempFile big(small_gif());
+    ASSERT_EQ(truncate(big.path.c_str(), (off_t(1) << 30) + 1), 0);
+    uint8_t palette[768];
+    picture_extent w = UNTOUCHED, h = UNTOUCHED;
+    uint8_t *pixels = gif_load(big.path.c_str(), palette, &w, &h, 0);
+#if MAZEWALK_SEGMENTED
+    EXPECT_EQ(pixels, nullptr);
+    EXPECT_STREQ(gif_message, "not enough memory");
+    EXPECT_EQ(w, UNTOUCHED);
+#else
+    ASSERT_NE(pixels, nullptr) << gif_message;
+    EXPECT_STREQ(gif_message, "done.");
+    EXPECT_EQ(Bytes(pixels, pixels + 16), decode_bytes(small_gif()).pixels);
+    mem_free(&pixels);
+#endif
+}
+
+namespace {
+
+// Raster data as sub-blocks whose first one holds `first` bytes and every other one 255:
+// moving the first length moves every later length byte and code against the file's chunks.
+Bytes chain_from(const Bytes &data, size_t first, bool terminator = true) {
+    Bytes b;
+    for (size_t i = 0, n = first; i < data.size(); i += n, n = 255) {
+        n = std::min(n, data.size() - i);
+        b.push_back(uint8_t(n));
+        b.insert(b.end(), data.begin() + ptrdiff_t(i), data.begin() + ptrdiff_t(i + n));
+    }
+    if (terminator) b.push_back(0);
+    return b;
+}
+
+// A picture whose raster data spans three of the flat builds' file chunks.
+constexpr int BIG_W = 600, BIG_H = 400;
+Bytes big_pixels() {
+    return noise_pixels(BIG_W * BIG_H, 256, 77);
+}
+
+} // namespace
+
+// Every length byte and every code of a file several chunks long at every place against the
+// chunks' edges (the first sub-block's length runs over all 255 values): the same picture,
+// and on damaged data what the plain walk gives.
+TEST(GifLoad, ChunkEdgesFallAnywhereInTheRasterData) {
+    const Bytes pixels = big_pixels();
+    const Bytes data = pack_codes(lzw_codes(pixels, 8), 8);
+    ASSERT_GT(data.size(), 2u * GIF_CHUNK);
+    const Bytes head =
+        concat({gif_header(BIG_W, BIG_H, 256), image_descriptor(BIG_W, BIG_H, 0, 8)});
+    for (size_t first = 1; first <= 255; first++) {
+        SCOPED_TRACE(testing::Message() << "first sub-block of " << first << " bytes");
+        Decoded d = decode_bytes(concat({head, chain_from(data, first)}));
+        ASSERT_TRUE(d.ok) << d.message;
+        ASSERT_EQ(d.pixels, pixels);
+    }
+    // Random bits and a damaged stream (codes far past the next free one, clears, an end code
+    // a long way in): decoded across the edges as the walk decodes them in one piece.
+    Lcg random(9);
+    Bytes noise(3 * GIF_CHUNK + 123);
+    for (uint8_t &b : noise) b = uint8_t(random.next());
+    std::vector<int> codes = lzw_codes(pixels, 8);
+    for (int k = 0; k < 40; k++) codes[random.next() % codes.size()] = int(random.next() % 4096);
+    for (const Bytes &stream : {noise, pack_codes(codes, 8)}) {
+        Walked expected = walk_codes(stream, 8, 256, size_t(BIG_W) * BIG_H);
+        for (size_t first : {1, 100, 255}) {
+            SCOPED_TRACE(testing::Message() << "damaged, first sub-block of " << first);
+            Decoded d = decode_bytes(concat({head, chain_from(stream, first)}));
+            ASSERT_EQ(d.ok, expected.ok) << d.message;
+            if (expected.ok) {
+                ASSERT_EQ(d.pixels, expected.pixels);
+            }
+        }
+    }
+}
+
+// A chain broken anywhere, in the last chunk included, fails before anything is decoded: the
+// one message, no "Decompressing...", and not the pixel block's "not enough memory" either.
+TEST(GifLoad, BrokenChainFailsBeforeDecoding) {
+    ASSERT_EQ(start_kernel(), 1);
+    const Bytes data = pack_codes(lzw_codes(big_pixels(), 8), 8);
+    for (int huge = 0; huge <= 1; huge++) {
+        // 65535 x 65535 pixels: a block mem_alloc cannot give.
+        const int w = huge ? 65535 : BIG_W, h = huge ? 65535 : BIG_H;
+        const Bytes head = concat({gif_header(w, h, 256), image_descriptor(w, h, 0, 8)});
+        const Bytes whole = concat({head, sub_blocks(data)});
+        const size_t chunk = GIF_CHUNK;
+        ASSERT_GT(whole.size(), 2 * chunk + 1);
+        for (size_t cut :
+             {chunk - 1, chunk, chunk + 300, 2 * chunk + 1, whole.size() - 100, whole.size() - 1}) {
+            SCOPED_TRACE(testing::Message() << w << " x " << h << " cut to " << cut << " bytes");
+            expect_console_lines(truncated(whole, cut), {"corrupt GIF file (unblock)"});
+        }
+        // A length byte in the third chunk that reaches past the file's end.
+        Bytes longer = whole;
+        const size_t length_byte = head.size() + 256 * (2 * chunk / 256);
+        ASSERT_EQ(longer[length_byte], 255);
+        longer.resize(length_byte + 200);
+        expect_console_lines(longer, {"corrupt GIF file (unblock)"});
+        SCOPED_TRACE(testing::Message() << w << " x " << h << " whole");
+        if (huge)
+            expect_console_lines(whole, {"Decompressing...", "not enough memory"});
+        else
+            expect_console_lines(whole, {"Decompressing...", "done."});
+    }
+}
+
+TEST(GifLoad, MissingFile) {
+    uint8_t palette[768];
+    picture_extent w = UNTOUCHED, h = UNTOUCHED;
+    EXPECT_EQ(gif_load("no/such/file.gif", palette, &w, &h, 0), nullptr);
+    EXPECT_EQ(w, UNTOUCHED);
+    EXPECT_EQ(h, UNTOUCHED);
+}
 
 TEST(GifLoad, VerboseMessagesInOrder) {
     ASSERT_EQ(start_kernel(), 1);

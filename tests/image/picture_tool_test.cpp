@@ -1,6 +1,7 @@
 // picture_tool_test.cpp -- mazewalk-picture: conversions, output formats and errors
 #include <dirent.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -123,6 +124,16 @@ Bytes tga_file(uint16_t w, uint16_t h, size_t pixel_bytes) {
     return b;
 }
 
+// A run-length true-colour TGA header (kind 10, 24 bits) and one packet repeating one pixel up
+// to 128 times: a file of 22 bytes whatever size it declares.
+Bytes tga_rle_file(uint16_t w, uint16_t h) {
+    Bytes b = tga_file(w, h, 0);
+    b[2] = 10;
+    const uint32_t run = std::min<uint32_t>(uint32_t(w) * h, 128);
+    for (uint8_t v : {uint8_t(0x80 | (run - 1)), uint8_t(1), uint8_t(2), uint8_t(3)}) b.push_back(v);
+    return b;
+}
+
 // A JPEG that is nothing but its start and a baseline frame header of w x h, 3 components.
 Bytes jpeg_header(uint16_t w, uint16_t h) {
     return {0xff,       0xd8,
@@ -153,6 +164,44 @@ Bytes gif_declaring(int w, int h, const char *signature) {
 Bytes raw_declaring(uint16_t w, uint16_t h, size_t pixel_bytes) {
     Bytes b{uint8_t(w >> 8), uint8_t(w), uint8_t(h >> 8), uint8_t(h)};
     b.resize(772 + pixel_bytes, 9);
+    return b;
+}
+
+Bytes text_bytes(const std::string &text) {
+    return Bytes(text.begin(), text.end());
+}
+
+// A Radiance HDR declaring w x h with `pixel_bytes` bytes of flat RGBE pixels after its header.
+Bytes hdr_file(int w, int h, size_t pixel_bytes) {
+    Bytes b = text_bytes("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y " + std::to_string(h) + " +X " +
+                         std::to_string(w) + "\n");
+    for (size_t i = 0; i < pixel_bytes; i++) b.push_back(uint8_t(i % 4 == 3 ? 128 : 60 + i % 7));
+    return b;
+}
+
+// A binary PGM of w x h samples of 1 byte (maxval 255) or 2 (maxval 65535).
+Bytes pgm_file(int w, int h, int sample_bytes) {
+    Bytes b = text_bytes("P5\n" + std::to_string(w) + " " + std::to_string(h) + "\n" +
+                         (sample_bytes == 2 ? "65535" : "255") + "\n");
+    b.resize(b.size() + size_t(w) * h * sample_bytes, 0x5a);
+    return b;
+}
+
+// A 2 x 2 RGB PSD of 16-bit channels, uncompressed (compression 0: the planes' samples follow)
+// or RLE (1: row byte counts, then PackBits rows, each a literal run of the row's 4 bytes).
+Bytes psd16_file(int compression) {
+    Bytes b = text_bytes("8BPS");
+    for (int v : {0, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 2, 0, 16, 0, 3})
+        b.push_back(uint8_t(v));
+    b.resize(b.size() + 12, 0); // colour mode data, image resources, layers: all empty
+    b.push_back(0);
+    b.push_back(uint8_t(compression));
+    if (compression == 0) {
+        for (int i = 0; i < 3 * 4; i++) b.insert(b.end(), {uint8_t(i * 20), uint8_t(i)});
+    } else {
+        for (int row = 0; row < 3 * 2; row++) b.insert(b.end(), {0, 5});
+        for (int row = 0; row < 3 * 2; row++) b.insert(b.end(), {3, 200, 1, 100, 2});
+    }
     return b;
 }
 
@@ -349,14 +398,15 @@ TEST(PictureTool, HelpShowsTheUsage) {
 }
 
 // A picture too large for memory (the address space held to 1 GB here) ends as one line and
-// status 1, however large the sizes the range allows.
+// status 1, however large the sizes the range and the limits, raised, allow.
 TEST(PictureTool, AllocationFailureIsOneLine) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator ends the process on a failed allocation";
 #else
     TempFile mur(tiny_raw(), ".mur");
     const std::string out = temp_path("huge.mur");
-    ToolRun r = run_tool({mur.path, out, "--size", "65535x65535"}, "ulimit -v 1000000; ");
+    ToolRun r = run_tool({mur.path, out, "--size", "65535x65535", "--max-pixels", "4294836225"},
+                         "ulimit -v 1000000; ");
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(one_line(r.error)) << r.error;
     EXPECT_NE(r.error.find("not enough memory"), std::string::npos) << r.error;
@@ -472,6 +522,65 @@ TEST(PictureTool, HugeDeclaredPicturesAreRefusedFromTheirHeaders) {
          1,
          "more than the limit of 5"},
         {"6 pixels, limit 6", bmp_file(3, 2, 24, bmp_exact), ".bmp", {"--max-pixels", "6"}, 0, ""},
+        // The decoder's memory, from the header at the format's own bytes a pixel: a tiny HDR
+        // within the pixel limit would hold floats, 16 bytes each, past the memory limit.
+        {"HDR 6000^2 of 50 bytes",
+         hdr_file(6000, 6000, 0),
+         ".hdr",
+         {},
+         1,
+         "at 16 bytes a pixel needs 576000000 bytes, more than the limit of 268435456"},
+        // A 22-byte file within the pixel limit whose decoding would hold 484 MB.
+        {"RLE TGA 11000^2 of 22 bytes",
+         tga_rle_file(11000, 11000),
+         ".tga",
+         {},
+         1,
+         "at 4 bytes a pixel needs 484000000 bytes, more than the limit of 268435456"},
+        {"RLE TGA 4^2 of 22 bytes", tga_rle_file(4, 4), ".tga", {}, 0, ""},
+        {"HDR 4^2, 255 bytes",
+         hdr_file(4, 4, 64),
+         ".hdr",
+         {"--max-memory", "255"},
+         1,
+         "more than the limit of 255"},
+        {"HDR 4^2, 256 bytes", hdr_file(4, 4, 64), ".hdr", {"--max-memory", "256"}, 0, ""},
+        {"16-bit PGM 4^2, 127 bytes",
+         pgm_file(4, 4, 2),
+         ".pgm",
+         {"--max-memory", "127"},
+         1,
+         "at 8 bytes a pixel"},
+        {"16-bit PGM 4^2, 128 bytes", pgm_file(4, 4, 2), ".pgm", {"--max-memory", "128"}, 0, ""},
+        {"8-bit PGM 4^2, 63 bytes",
+         pgm_file(4, 4, 1),
+         ".pgm",
+         {"--max-memory", "63"},
+         1,
+         "at 4 bytes a pixel"},
+        {"8-bit PGM 4^2, 64 bytes", pgm_file(4, 4, 1), ".pgm", {"--max-memory", "64"}, 0, ""},
+        // The size made obeys the same limits, before anything is read.
+        {"--size beyond the pixels",
+         bmp_file(3, 2, 24, bmp_exact),
+         ".bmp",
+         {"--size", "12000x12000", "--max-pixels", "100000"},
+         2,
+         "--size 12000x12000"},
+        {"--size beyond the memory",
+         bmp_file(3, 2, 24, bmp_exact),
+         ".bmp",
+         {"--size", "100x100", "--max-memory", "39999"},
+         2,
+         "--size 100x100"},
+        {"--size within both",
+         bmp_file(3, 2, 24, bmp_exact),
+         ".bmp",
+         {"--size", "100x100", "--max-pixels", "10000", "--max-memory", "40000"},
+         0,
+         ""},
+        // The reader decodes a 16-bit PSD's RLE as if its channels were 8-bit: refused.
+        {"16-bit RLE PSD", psd16_file(1), ".psd", {}, 1, "16-bit channels compressed with RLE"},
+        {"16-bit PSD", psd16_file(0), ".psd", {}, 0, ""},
     };
     // Half a gigabyte of address space: a decoder that took a huge picture at its word would
     // fail for memory instead of being refused. The sanitizer's shadow memory needs more.
@@ -498,11 +607,13 @@ TEST(PictureTool, HugeDeclaredPicturesAreRefusedFromTheirHeaders) {
         }
     }
     std::remove(out.c_str());
-    for (const char *bad : {"0", "-1", "12x", "99999999999999999999"}) {
-        TempFile in(bmp_file(3, 2, 24, bmp_exact), ".bmp");
-        ToolRun r = run_tool({in.path, out, "--max-pixels", bad});
-        EXPECT_EQ(r.status, 2) << bad;
-        EXPECT_NE(r.error.find("--max-pixels"), std::string::npos) << r.error;
+    for (const char *option : {"--max-pixels", "--max-memory"}) {
+        for (const char *bad : {"0", "-1", "12x", "99999999999999999999"}) {
+            TempFile in(bmp_file(3, 2, 24, bmp_exact), ".bmp");
+            ToolRun r = run_tool({in.path, out, option, bad});
+            EXPECT_EQ(r.status, 2) << bad;
+            EXPECT_NE(r.error.find(option), std::string::npos) << r.error;
+        }
     }
 }
 
@@ -555,6 +666,31 @@ TEST(PictureTool, ReadersReasonsAreReadable) {
             EXPECT_GE(uint8_t(r.error[i]), 0x20) << "byte " << i << " of " << r.error;
         EXPECT_FALSE(std::ifstream(out).good());
     }
+}
+
+// Names from outside reach the terminal escaped, as the runner's and the window's messages
+// show them: a missing input, an unknown option, an input that cannot be read and an output
+// that cannot be written, each named with an escape sequence in it.
+TEST(PictureTool, NamesInMessagesAreEscaped) {
+    const std::string esc = "\x1b[2J";
+    const std::string junk = temp_path("junk" + esc + ".png");
+    std::ofstream(junk) << std::string(100, 'j');
+    TempFile raw(tiny_raw(), ".mur");
+    const std::vector<std::string> cases[] = {
+        {temp_path("missing" + esc + ".png"), temp_path("out.mur")},
+        {raw.path, temp_path("out.mur"), "--" + esc},
+        {junk, temp_path("out.mur")},
+        {raw.path, temp_path("no-folder" + esc) + "/out.mur"},
+    };
+    for (const std::vector<std::string> &args : cases) {
+        ToolRun r = run_tool(args);
+        SCOPED_TRACE(r.error);
+        EXPECT_NE(r.status, 0);
+        EXPECT_TRUE(one_line(r.error));
+        EXPECT_EQ(r.error.find('\x1b'), std::string::npos);
+        EXPECT_NE(r.error.find("\\x1b[2J"), std::string::npos);
+    }
+    std::remove(junk.c_str());
 }
 
 // A write that fails (the file size limit here, its signal ignored as a shell's trap does) is

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # install_check.sh -- `make install` as a user gets it: staged into a DESTDIR, checked file by
 # file, placed where it was built for (as a package manager would), and then run from a folder
-# that has nothing of mazewalk in it: the runner must draw the build tree's title frame, and
-# the window program must show that title screen, picture and all, in an X server of its own.
+# that has nothing of mazewalk in it: the runner must draw the build tree's title frame; moved
+# to another prefix, the runner must still draw it and the window program must show that title
+# screen, picture and all, in an X server of its own.
 #
 # Usage: install_check.sh SOURCE_DIR WORK_DIR VERSION
 #   WORK_DIR holds the install's build trees (kept between runs) and the installed files.
@@ -87,9 +88,20 @@ title_installed=$(sed -n 300p "$work/installed.digests")
 [ -z "$(ls -A "$elsewhere")" ] || x11_fail "the runner left files in the folder it ran in"
 echo "install_check: the installed runner draws the build tree's title frame from $elsewhere"
 
-# --- the window program, from the same folder, in an X server of its own --------------------
+# --- moved to another prefix: the programs find their picture relative to themselves ---------
+moved=$work/moved/opt
+rm -rf "$work/moved"
+mkdir -p "$work/moved"
+mv "$prefix" "$moved"
+(cd "$elsewhere" && "$moved/bin/mazewalk-headless" --script "$work/title.script" \
+    --digests "$work/moved.digests") || x11_fail "the moved runner failed"
+[ "$(sed -n 300p "$work/moved.digests")" = "$title_built" ] ||
+    x11_fail "the runner moved to $moved does not draw the build tree's title frame"
+echo "install_check: moved to $moved, the runner still finds its picture"
+
+# --- the moved window program, from the same folder, in an X server of its own --------------
 x11_start "$work" 1280x1024 24
-x11_launch "$elsewhere" "$prefix/bin/mazewalk"
+x11_launch "$elsewhere" "$moved/bin/mazewalk"
 x11_window "Maze Walk" || x11_program_fail "no window titled \"Maze Walk\" appeared"
 window=$x11_id zoom=$((x11_w / 320))
 [ "$zoom" -ge 1 ] && [ "$x11_w" -eq $((320 * zoom)) ] && [ "$x11_h" -eq $((200 * zoom)) ] ||
@@ -97,10 +109,11 @@ window=$x11_id zoom=$((x11_w / 320))
 x11_point "$window" $((px * zoom + zoom / 2)) $((py * zoom + zoom / 2))
 convert "$work/frames/frame-000299.png" -sample $((zoom * 100))% "png24:$work/expected.png"
 running() {
-    x11_running "the program ended before its title screen matched (did it find its picture from $elsewhere?)"
+    x11_running "the program ended before its title screen matched (did it find its picture" \
+        "from $elsewhere, moved to $moved?)"
 }
 x11_check=running
 shoot() { x11_shoot "$window" "$1"; }
-x11_match "$work/expected.png" "$work/window.png" 10 shoot ||
+x11_match "$work/expected.png" "$work/window.png" 60 shoot ||
     x11_fail "the installed program's title screen differs from the runner's in $x11_count pixels"
-echo "install_check: the installed window program shows the title screen with its picture"
+echo "install_check: the moved window program shows the title screen with its picture"

@@ -6,8 +6,10 @@
 #
 # Usage: readme_wine.sh SOURCE_DIR MAZEWALK_EXE PICTURE VERSION
 # The lines name display :5; they run in mount, network and process namespaces of their own
-# (a private /tmp for the X and Wine sockets), so that they meet no other X server, and every
-# process they leave behind ends with the namespace.
+# (a private /tmp for the X server's lock and sockets and the Wine server's), so that they meet
+# no other X server, and every process they leave behind ends with the namespace. What the test
+# was handed (the README, the program, the picture, this script) may itself lie under /tmp,
+# which the private /tmp hides: it is copied into the namespace's /tmp first.
 set -euo pipefail
 source=$(realpath "$1") exe=$(realpath "$2") picture=$(realpath "$3") version=$4
 
@@ -18,16 +20,27 @@ fail() {
 
 if [ "${README_WINE_INSIDE:-}" != 1 ]; then
     command -v unshare >/dev/null || fail "unshare is missing (util-linux)"
+    handed=$(mktemp -d)
+    trap 'rm -rf "$handed"' EXIT
+    cp "$0" "$handed/readme_wine.sh"
+    cp "$source/README.md" "$handed/README.md"
+    cp "$exe" "$handed/$(basename "$exe")"
+    cp "$picture" "$handed/$(basename "$picture")"
     # Without root, a user namespace lends the rights to mount the private /tmp. The X server
     # compiles its keymap into /var/lib/xkb under a name made of the display number: another
     # test's server that picked :5 itself would write the same file, so that folder is private
-    # too.
+    # too. The copies are taken from the working folder, which the mount over /tmp leaves
+    # reachable as ".".
     as_root=()
     [ "$(id -u)" = 0 ] || as_root=(--user --map-root-user)
-    README_WINE_INSIDE=1 exec unshare "${as_root[@]}" --mount --net --pid --fork --mount-proc \
-        bash -c 'mount -t tmpfs tmpfs /tmp &&
-                 { [ ! -d /var/lib/xkb ] || mount -t tmpfs tmpfs /var/lib/xkb; } &&
-                 exec bash "$0" "$@"' "$0" "$@"
+    status=0
+    (cd "$handed" && README_WINE_INSIDE=1 exec unshare "${as_root[@]}" --mount --net --pid \
+        --fork --mount-proc bash -c 'mount -t tmpfs tmpfs /tmp &&
+            { [ ! -d /var/lib/xkb ] || mount -t tmpfs tmpfs /var/lib/xkb; } &&
+            mkdir /tmp/handed && cp -a . /tmp/handed && cd /tmp/handed &&
+            exec bash readme_wine.sh /tmp/handed "/tmp/handed/$0" "/tmp/handed/$1" "$2"' \
+        "$(basename "$exe")" "$(basename "$picture")" "$version") || status=$?
+    exit "$status"
 fi
 for tool in Xvfb xdotool wine; do
     command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps installs it)"

@@ -106,4 +106,39 @@ TEST(Script, CheckReadsEveryLineAndNamesTheBadOne) {
     EXPECT_EQ(error.rfind("bad:3: unknown command", 0), 0u) << error;
 }
 
+// The whole-script parser and the forward reader read the same script: a last line cut off
+// without its newline ends both alike, and both take as many presentations as a stream may
+// span (one of them dropping a line the other carried out once made the fuzz target trap).
+TEST(Script, ParserAndReaderAgree) {
+    const std::string cases[] = {
+        std::string("# 0ev\nframe 999997\n\nframe 10"), // beyond a million, cut off
+        "frame 999997\nframe 10\n",                     // beyond a million, whole
+        "frame 2\nmove 1 1\nframe 3\nmo",               // a cut-off line that is no command
+        "frame 1000000000\nframe 1000000000\nkey 65",
+    };
+    for (const std::string &text : cases) {
+        SCOPED_TRACE(text);
+        std::istringstream whole(text);
+        std::vector<Posting> postings;
+        std::string error;
+        ASSERT_TRUE(parse_script(whole, "test", &postings, &error)) << error;
+        ASSERT_TRUE(postings.back().close);
+        std::istringstream stream(text);
+        ScriptReader r;
+        script_reader_start(&r, stream, "test", nullptr);
+        std::vector<Posting> read;
+        for (const Posting &expected : postings) {
+            Posting p;
+            ASSERT_EQ(script_batch_next(&r, expected.batch, &p, &error), 1) << error;
+            read.push_back(p);
+        }
+        ASSERT_EQ(read.size(), postings.size());
+        for (size_t i = 0; i < read.size(); i++) {
+            EXPECT_EQ(read[i].batch, postings[i].batch) << i;
+            EXPECT_EQ(read[i].close, postings[i].close) << i;
+            EXPECT_EQ(read[i].number, postings[i].number) << i;
+        }
+    }
+}
+
 } // namespace

@@ -16,28 +16,36 @@ fail() {
     failures=$((failures + 1))
 }
 
-# Runs the program in the folder $work/$1 with the remaining words; a walk that opened is
-# closed after a moment as the desktop would (SIGTERM, the window's close). Sets status and
-# errors.
-run() {
-    local folder=$work/$1
-    shift
+# Runs the program in the folder $work/$2 with the remaining words until it ends by itself.
+# A walk that opened is closed as the desktop would (SIGTERM, the window's close) once the
+# shell command $1 (run in that folder) succeeds: what the case waits for has happened. Both
+# are waited for until a generous deadline, never for a fixed time, as a busy machine may take
+# long to start the program. Sets status and errors.
+run_until() {
+    local until=$1 folder=$work/$2 end=$((SECONDS + 60)) late=""
+    shift 2
     mkdir -p "$folder"
+    : >"$work/stderr"
     if [ "${1:-}" = prlimit ]; then
         (cd "$folder" && exec "$@") 2>"$work/stderr" &
     else
         (cd "$folder" && exec "$exe" "$@") 2>"$work/stderr" &
     fi
     local pid=$!
-    for _ in $(seq 30); do
-        kill -0 "$pid" 2>/dev/null || break
+    while kill -0 "$pid" 2>/dev/null; do
+        if [ -n "$until" ] && (cd "$folder" && eval "$until"); then
+            break
+        fi
+        [ "$SECONDS" -lt "$end" ] || { late=1; break; }
         sleep 0.1
     done
     kill -TERM "$pid" 2>/dev/null
     wait "$pid"
     status=$?
     errors=$(cat "$work/stderr")
+    [ -z "$late" ] || errors="$errors (closed after 60 s of waiting)"
 }
+run() { run_until "" "$@"; }
 
 expect() { # NAME WANTED_STATUS WANTED_STDERR_START
     [ "$status" -eq "$2" ] || fail "$1: status $status, wanted $2 ($errors)"
@@ -56,7 +64,7 @@ expect "refused picture" 1 "mazewalk: new.gif: "
 
 # From a folder without a picture the default is found beside the program, and the recording
 # notes the default's own name, never the path it was found at.
-run empty --record walk.rec
+run_until "grep -q '^frame' walk.rec" empty --record walk.rec
 expect "default found beside the program" 0 ""
 grep -qx '#@ picture image.mur' "$work/empty/walk.rec" || fail "no picture note: $(cat "$work/empty/walk.rec")"
 # The current folder comes first: a broken image.mur here is taken, not the one beside.
@@ -67,7 +75,8 @@ expect "current folder first" 1 "mazewalk: image.mur: "
 # A recording whose writing fails mid-walk (the file-size limit, in bytes, just above its
 # notes): the walk goes on, the file ends with its last whole line, the status is 1.
 if command -v prlimit >/dev/null; then
-    run empty prlimit --fsize=195 "$exe" --record limited.rec
+    run_until "grep -q 'cannot write the recording' '$work/stderr'" empty \
+        prlimit --fsize=195 "$exe" --record limited.rec
     expect "recording cut by a write error" 1 "mazewalk: cannot write the recording limited.rec: "
     [ "$(tail -c 1 "$work/empty/limited.rec" | od -An -c | tr -d ' ')" = '\n' ] ||
         fail "the cut recording does not end with a whole line: $(tail -c 20 "$work/empty/limited.rec")"
@@ -79,6 +88,15 @@ expect "injected name" 1 "mazewalk: image.mur"
 grep -qx '#@ picture image.mur\\x0aclose' "$work/plain/inject.rec" ||
     fail "name not escaped: $(cat "$work/plain/inject.rec")"
 [ "$(grep -c '^close' "$work/plain/inject.rec")" -le 1 ] || fail "the name wrote a close line"
+
+# A picture in a folder: the note names it by its own name, never by the folders it lay in.
+# A name longer than the demo's 79 characters is handed over placed, and loads.
+long=sub/$(printf 'l%.0s' $(seq 80))/wall.mur
+mkdir -p "$work/folders/${long%/*}"
+cp "$(dirname "$exe")/image.mur" "$work/folders/$long"
+run folders --record own.rec -- "$long"
+expect "long picture name" 0 ""
+grep -qx '#@ picture wall.mur' "$work/folders/own.rec" || fail "note with folders: $(grep '^#@ picture' "$work/folders/own.rec")"
 
 # Command lines refused before any window: status 2 and one line.
 for words in "--scale" "--scale 0" "--scale x" "--record" "--bogus"; do

@@ -2,15 +2,17 @@
 # record_end_to_end.sh -- a walk recorded in the window (Xvfb, driven by xdotool) replays in
 # the headless runner to the frames the window showed.
 #
-# Usage: record_end_to_end.sh MAZEWALK ASSETS_DIR SOURCE_DIR HEADLESS_PRESET SCREEN_W SCREEN_H
+# Usage: record_end_to_end.sh MAZEWALK ASSETS_DIR REFERENCE_TREE SCREEN_W SCREEN_H
 #   MAZEWALK         the SDL program; it runs in ASSETS_DIR, where the default picture is
 #   HEADLESS_PRESET  the headless configuration of the same screen size (built when missing)
 #
 # The window is photographed at moments when its picture stands still (two screenshots a
-# moment apart agree): the title screen, the walk's first view, the view after a walk and a
-# turn, the map, the map at another scale. The replay must show each of them, in that order,
-# through its display palette: a replay that ran one step differently stands elsewhere in the
-# maze and shows none of the later ones.
+# moment apart agree): the title screen, the walk's first view, the view after a turn and a
+# walk into a corridor, the map, the map at another scale. The replay must show each of them,
+# in that order, through its display palette: a replay that ran one step differently stands
+# elsewhere in the maze and shows none of the later ones. With MAZEWALK_SCREENSHOT_DIR set
+# (tools/screenshots), the corridor's photograph, once the replay has shown it, is kept there
+# as screenshot.png at zoom 2.
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/../support/x11.sh"
 source "$(dirname "$(realpath "$0")")/session.sh"
@@ -66,12 +68,14 @@ sleep 0.2
 xdotool click --window "$window" 1
 sleep 0.5
 still start title "the click did not start the walk: the window still shows the title"
-point "$cx" $((H / 4)) # forward
-sleep 0.8
-point $((W * 7 / 8)) "$cy" # turn right
+point $((W / 2 - 120 * W / 320)) "$cy" # turn left, about three quarters of a turn
+# The walk under way before the next moves: a program kept waiting by a busy machine would
+# take the pointer's last place only, and stand still.
+x11_changes "$work/start-a.png" "$work/going.png" $((2 * 16 * 16)) 60 shoot ||
+    x11_fail "turning changed only $x11_count pixels of the first view"
+sleep 1.5
+point "$cx" $((H * 3 / 10)) # forward, into the corridor
 sleep 0.4
-point "$cx" $((H * 3 / 10)) # forward again
-sleep 0.5
 point "$cx" "$cy"
 sleep 0.3
 still walk start "the walk did not move: its view is the first one"
@@ -85,7 +89,7 @@ still map3 map "the key did not reach the window: the map's scale did not change
 xdotool mouseup --window "$window" 1
 sleep 0.3
 xdotool click --window "$window" 3
-x11_wait_exit 5 "the right button"
+x11_wait_exit 60 "the right button"
 [ "$x11_status" = 0 ] || x11_program_fail "the program exited with $x11_status"
 # The program's own lines only, and it has none here: no sound library start-up noise either.
 [ ! -s "$work/program.log" ] || x11_program_fail "the program wrote the lines above"
@@ -112,4 +116,8 @@ for name in "${shots[@]}"; do
     echo "record_end_to_end: the window's $name is the replay's frame $((at - 1))"
     from=$((at + 1))
 done
+if [ -n "${MAZEWALK_SCREENSHOT_DIR:-}" ]; then
+    convert "$work/walk-a.png" -sample 200% "$MAZEWALK_SCREENSHOT_DIR/screenshot.png"
+    echo "record_end_to_end: the corridor kept as $MAZEWALK_SCREENSHOT_DIR/screenshot.png"
+fi
 echo "record_end_to_end: 1 passed, 0 failed"

@@ -1,6 +1,9 @@
 // record_test.cpp -- the recorder's script lines: batches, positions and buttons, flushing
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -122,6 +125,43 @@ TEST(SdlRecord, AFailedWriteLeavesWholeLines) {
     EXPECT_LE(text.size(), 400u);
     EXPECT_EQ(text.back(), '\n') << text;
     std::filesystem::remove(path);
+}
+
+// Only a regular file takes a recording: a FIFO, with or without a reader at its other end,
+// and a device are refused at once, before the window would open, and the note names the
+// picture by its own name.
+TEST(SdlRecord, OnlyARegularFileTakesTheRecording) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("mazewalk-fifo-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string fifo = (folder / "walk.rec").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "with a reader" : "without a reader");
+        const int end = reader ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        // In a child of its own with a generous deadline: an open that waits would hang here.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(60);
+            const int opened = sdl_record_open(fifo.c_str(), "wall.mur");
+            ::_exit(opened == 0 && sdl_recording == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << (WIFSIGNALED(status) ? "the open waited" : "the FIFO was taken");
+        if (end >= 0) ::close(end);
+    }
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(sdl_record_open("/dev/null", nullptr), 0);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("/dev/null: not a regular file"),
+              std::string::npos);
+
+    const std::string path = (folder / "own.rec").string();
+    ASSERT_EQ(sdl_record_open(path.c_str(), "some/folder\\wall.mur"), 1);
+    sdl_record_finish(1);
+    EXPECT_NE(read_all(path).find("\n#@ picture wall.mur\n"), std::string::npos) << read_all(path);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <cstring>
 #include <string>
@@ -308,6 +311,48 @@ TEST(SdlScreenshot, PngOfThePageThroughThePalette) {
     }
     std::filesystem::remove(path);
     EXPECT_NE(sdl_write_png("/nonexistent-folder/shot.png", page.data(), -1, display), "");
+}
+
+// F12's names come from the clock, so that a neighbour can foresee them: links planted at
+// the next seconds' names and their old temporary names are never written through, and the
+// screenshot still lands under a name of its own.
+TEST_F(SdlWindow, ScreenshotsNeverWriteThroughPlantedLinks) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("mazewalk-links-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "shots");
+    std::ofstream(folder / "victim.txt") << "precious";
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t t = now - 1; t <= now + 30; t++) {
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+        const std::string name = std::string("mazewalk-") + stamp + ".png";
+        fs::create_symlink("../victim.txt", folder / "shots" / (name + ".part"));
+        fs::create_symlink("../nowhere.txt", folder / "shots" / name); // a link that leads nowhere
+    }
+    const fs::path here = fs::current_path();
+    fs::current_path(folder / "shots");
+    ::testing::internal::CaptureStderr();
+    sdl_screenshot();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    fs::current_path(here);
+    std::ifstream victim(folder / "victim.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "precious");
+    EXPECT_FALSE(fs::exists(folder / "nowhere.txt"));
+    int shots = 0;
+    for (const fs::directory_entry &e : fs::directory_iterator(folder / "shots")) {
+        if (e.is_symlink()) continue;
+        shots++;
+        EXPECT_EQ(e.path().extension(), ".png") << e.path();
+        int w = 0, h = 0, n = 0;
+        uint8_t *rgb = stbi_load(e.path().c_str(), &w, &h, &n, 3);
+        EXPECT_NE(rgb, nullptr) << e.path();
+        stbi_image_free(rgb);
+        EXPECT_NE(said.find(e.path().filename().string()), std::string::npos) << said;
+    }
+    EXPECT_EQ(shots, 1) << said;
+    fs::remove_all(folder);
 }
 
 TEST_F(SdlWindow, CloseWindowShutsDownToo) {

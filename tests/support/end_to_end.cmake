@@ -11,19 +11,32 @@ function(mazewalk_reference_preset out)
     endif()
 endfunction()
 
-# mazewalk_reference_runner(PRESET): the fixture reference_PRESET builds that headless tree's
-# runner and default picture once, before every end-to-end test that compares with its frames
-# (give them FIXTURES_REQUIRED reference_PRESET), so that no two tests build the same tree at
-# the same time. Called any number of times, it adds the fixture once; the lock keeps two
-# suites run side by side from building that tree together.
+# The headless build trees whose runner the end-to-end tests compare with, one per screen size,
+# are MAZEWALK_REFERENCE_TREES/PRESET. By default they lie inside this tree, so that a tree
+# configured anywhere writes nowhere else; `make test` points every tree of its run at build/,
+# where the run has built the headless configurations first.
+set(MAZEWALK_REFERENCE_TREES ${CMAKE_BINARY_DIR}/reference CACHE PATH
+    "Folder of the headless build trees (one per screen size) the end-to-end tests compare with")
+set(MAZEWALK_REFERENCE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reference-tree)
+
+# mazewalk_reference_tree(PRESET OUT): the folder of that headless configuration's tree.
+function(mazewalk_reference_tree preset out)
+    set(${out} ${MAZEWALK_REFERENCE_TREES}/${preset} PARENT_SCOPE)
+endfunction()
+
+# mazewalk_reference_runner(PRESET [TARGET...]): the fixture reference_PRESET builds that
+# headless tree's runner and default picture (and the TARGETs named) once, before every test
+# that compares with its frames (give them FIXTURES_REQUIRED reference_PRESET), so that no two
+# tests build the same tree at the same time. Called any number of times, it adds the fixture
+# once; its lock keeps two suites run side by side from building that tree together.
 function(mazewalk_reference_runner preset)
     if(TEST reference_runner_${preset})
         return()
     endif()
+    mazewalk_reference_tree(${preset} tree)
     add_test(NAME reference_runner_${preset}
-             COMMAND flock ${PROJECT_SOURCE_DIR}/build/.reference-${preset}.lock
-                     sh -c "cmake --preset ${preset} >/dev/null && cmake --build --preset ${preset} --target mazewalk-headless default-picture >/dev/null"
-             WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+             COMMAND ${MAZEWALK_REFERENCE_SCRIPT} ${PROJECT_SOURCE_DIR} ${preset} ${tree}
+                     mazewalk-headless default-picture ${ARGN})
     set_tests_properties(reference_runner_${preset} PROPERTIES
                          FIXTURES_SETUP reference_${preset} TIMEOUT 900)
 endfunction()

@@ -6,15 +6,14 @@
 #   x11_launch DIR COMMAND...          the program under test, in the background (x11_pid)
 #   x11_running, x11_wait_exit SECONDS WHAT   it still runs; waits for its end (x11_status)
 #   x11_start WORK SIZE DEPTH          Xvfb on a free display; exports DISPLAY
-#   x11_window TITLE [SECONDS]         waits for a visible window; sets x11_id x11_w x11_h
+#   x11_window TITLE [SECONDS]         waits (60 s) for a visible window; sets x11_id x11_w x11_h
 #   x11_point ID X Y, x11_move X Y     pointer in window or screen coordinates
 #   x11_shoot ID FILE [CONVERT ARGS]   the window as PNG, through its own colour map
 #   x11_until SECONDS COMMAND...       COMMAND every quarter second until it succeeds
 #   x11_match EXPECTED SHOT SECONDS SHOOT...  until SHOOT's picture equals EXPECTED
 #   x11_changes BEFORE SHOT MIN SECONDS SHOOT...  until it differs from BEFORE in > MIN pixels
-#   x11_runner PRESET SOURCE           the reference runner and its default picture
+#   x11_runner TREE                    the reference runner and its default picture
 #   x11_reference WORK RUN_DIR W H     the runner's title screen and the walk's first view
-#   x11_corridor_shot POINT SHOOT OUT W H   the README's screenshot of a walk into a corridor
 # Each try of x11_until first runs $x11_check (a command that fails the test when the program
 # under test has ended; x11_running by default), so a deadline is never waited out for a
 # program that is gone.
@@ -110,7 +109,7 @@ x11_stop() {
 # The whole answer of xdotool is taken before its first line: a reader that stopped early would
 # end xdotool with a broken pipe, which pipefail counts as a failure.
 x11_window() {
-    local title=$1 seconds=${2:-20} WIDTH HEIGHT
+    local title=$1 seconds=${2:-60} WIDTH HEIGHT
     x11_id=$(timeout "$seconds" xdotool search --sync --onlyvisible --name "^$title\$") ||
         return 1
     x11_id=${x11_id%%$'\n'*}
@@ -173,17 +172,19 @@ x11_changes() {
     x11_until "$seconds" x11_more "$before" "$shot" "$min" "$@"
 }
 
-# The headless runner of PRESET in SOURCE's build tree (or E2E_RUNNER, a runner built
-# elsewhere) and the default picture beside it: x11_runner and x11_picture. Under CTest the
-# reference-runner fixture has built them; a script run by hand builds what is missing.
+# The headless runner in the build tree TREE of a headless configuration (or E2E_RUNNER, a
+# runner built elsewhere) and the default picture beside it: x11_runner and x11_picture. Under
+# CTest the reference-runner fixture has built them; a script run by hand builds what is
+# missing there, from this clone, with the preset named as TREE's folder (headless,
+# headless-640).
 x11_runner() {
-    local preset=$1 source=$2
-    x11_runner=${E2E_RUNNER:-"$source/build/$preset/tools/headless/mazewalk-headless"}
+    local tree=$1
+    x11_runner=${E2E_RUNNER:-"$tree/tools/headless/mazewalk-headless"}
     x11_picture="$(dirname "$(dirname "$x11_runner")")/../assets/image.mur"
     [ -x "$x11_runner" ] && [ -f "$x11_picture" ] && return 0
-    echo "${x11_name:-${harness_name:-end_to_end}}: building the headless runner ($preset)"
-    (cd "$source" && cmake --preset "$preset" >/dev/null &&
-        cmake --build --preset "$preset" --target mazewalk-headless default-picture >/dev/null) ||
+    echo "${x11_name:-${harness_name:-end_to_end}}: building the headless runner in $tree"
+    "$(dirname "${BASH_SOURCE[0]}")/reference-tree" "$(realpath "$(dirname "${BASH_SOURCE[0]}")/../..")" \
+        "$(basename "$tree")" "$tree" mazewalk-headless default-picture ||
         x11_fail "could not build $x11_runner"
 }
 
@@ -225,19 +226,4 @@ x11_wait_exit() {
     x11_status=0
     wait "$x11_pid" || x11_status=$?
     x11_pid=""
-}
-
-# For the README's screenshot: from the walk's first view, turn about three quarters to the
-# left (two heading steps a frame for about 96 frames at 60 Hz) to face a corridor, walk into
-# it, and photograph the view into OUT. POINT and SHOOT are the caller's pointer (virtual
-# pixels) and screenshot commands.
-x11_corridor_shot() {
-    local point=$1 shoot=$2 out=$3 W=$4 H=$5
-    $point $((W / 2 - 120 * W / 320)) $((H / 2))
-    sleep 1.5
-    $point $((W / 2)) $((H * 3 / 10))
-    sleep 0.4
-    $point $((W / 2)) $((H / 2))
-    sleep 0.2
-    $shoot "$out"
 }

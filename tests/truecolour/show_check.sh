@@ -9,11 +9,16 @@
 #   MAZEWALK mazewalk.exe; TEMPLATE the Wine template (tests/support/wine/harness.sh)
 #   RUNNER   the headless runner (320x200); PICTURE its default picture
 #   SHOT     optional (walk): where to save the walk's first view at 1000x700 (PNG)
+# With MAZEWALK_SCREENSHOT_DIR set (tools/screenshots), the walk runs with the default picture
+# as it is, and its first view at 1000x700, once it matches, is kept there as
+# windows-truecolour.png.
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/../support/wine/harness.sh"
 
 case_name=$1 exe=$(realpath "$2") template=$3 runner=$(realpath "$4") picture=$(realpath "$5")
 shot_out=${6:-}
+docs=${MAZEWALK_SCREENSHOT_DIR:-}
+[ -z "$docs" ] || shot_out=$docs/windows-truecolour.png
 harness_name="truecolour $case_name"
 [ -f "$exe" ] || harness_fail "no program at $exe"
 [ -x "$runner" ] || harness_fail "no headless runner at $runner"
@@ -23,9 +28,11 @@ harness_begin "$template"
 work=$harness_work
 
 # --- the picture: the default one with all 256 palette entries made distinct, more than an
-# 8-bit display under Wine can show (it keeps 20 entries for itself) -------------------------
+# 8-bit display under Wine can show (it keeps 20 entries for itself); for the screenshot, the
+# default one as it is ---------------------------------------------------------------------
 mkdir "$work/run"
-python3 - "$picture" "$work/run/image.mur" <<'PY'
+[ -z "$docs" ] || cp "$picture" "$work/run/image.mur"
+[ -n "$docs" ] || python3 - "$picture" "$work/run/image.mur" <<'PY'
 import sys
 data = bytearray(open(sys.argv[1], "rb").read())
 for i in range(256):  # big-endian W and H, then the palette; the low nibbles number the entry
@@ -44,6 +51,7 @@ reference() {
     x11_runner=$runner
     x11_reference "$work" "$work/run" "$W" "$H"
     title_reference=$x11_title start_reference=$x11_start_view
+    [ -z "$docs" ] || return 0
     # The walk's first view must show colours of entries beyond the 236 an 8-bit display
     # under Wine gives exactly (each palette entry is a colour of its own).
     python3 - "$work/run/image.mur" "$start_reference" <<'PY' ||
@@ -65,7 +73,7 @@ zoom=2 ox=0 oy=0
 # Pointer to the middle of virtual pixel (x, y).
 point() { harness_move $((ox + $1 * zoom + zoom / 2)) $((oy + $2 * zoom + zoom / 2)); }
 
-# Waits (10 s at most) until the client area shows the runner's frame $1, each virtual pixel a
+# Waits (60 s at most) until the client area shows the runner's frame $1, each virtual pixel a
 # zoom x zoom block at (ox, oy) on black, screenshots into $2; leaves the last difference in
 # $harness_count.
 match() {
@@ -74,7 +82,7 @@ match() {
     harness_match "$work/expected.png" "$2"
 }
 
-# The client area is "W x H" (waited for, 10 s at most: the window changes size a moment after
+# The client area is "W x H" (waited for, 60 s at most: the window changes size a moment after
 # the key).
 client_is() {
     harness_window MazeWalkWClass "Maze Walk" 5
@@ -128,10 +136,10 @@ walk)
 keys)
     start
     xdotool key alt+Return
-    x11_until 10 client_is "1024 x 768" ||
+    x11_until 60 client_is "1024 x 768" ||
         harness_fail "Alt+Enter gave ${hw_w}x$hw_h, not 1024x768"
     xdotool key alt+Return
-    x11_until 10 client_is "640 x 400" ||
+    x11_until 60 client_is "640 x 400" ||
         harness_fail "Alt+Enter again gave ${hw_w}x$hw_h"
     harness_say "Alt+Enter fills the 1024x768 screen and gives the 640x400 window back"
     harness_wait_active

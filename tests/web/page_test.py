@@ -210,6 +210,19 @@ class PageTest(unittest.TestCase):
         with open(FRAME_LIST) as f:
             return [line.strip() for line in f if line.strip()]
 
+    def keep_screenshot(self, name):
+        """With MAZEWALK_SCREENSHOT_DIR set (tools/screenshots), the page as shown, saved as
+        `name` there; called only where the canvas has just been found to be the runner's frame."""
+        folder = os.environ.get("MAZEWALK_SCREENSHOT_DIR")
+        if not folder:
+            return
+        width, height = self.browser.evaluate(
+            "[innerWidth, Math.min(innerHeight, document.documentElement.scrollHeight)]")
+        shot = self.browser.call("Page.captureScreenshot", format="png", clip={
+            "x": 0, "y": 0, "width": width, "height": height, "scale": 1})["data"]
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(base64.b64decode(shot))
+
     def test_scripted_walk_paints_the_runners_frames(self):
         self.open("?script=walk.script")
         self.browser.wait_for("window.mazewalk.ended", timeout=60)
@@ -225,6 +238,7 @@ class PageTest(unittest.TestCase):
         self.browser.wait_for("window.mazewalk.lastDigest.split(' ')[1] === '%s'" % title)
         self.assertEqual(self.browser.evaluate(CANVAS_MISMATCHES), 0)
         self.assertEqual(self.browser.console_errors(), [])
+        self.keep_screenshot("web-page.png")
         cx, cy = self.width // 2, self.height // 2
 
         self.mouse("mouseMoved", cx, cy)
@@ -1118,6 +1132,10 @@ class PageTest(unittest.TestCase):
                 runner = self.runner_frames(mur, name.rsplit(".", 1)[0] + ".mur")
                 if runner is not None:
                     self.assertEqual(frames, runner)
+                    # The canvas shows the last of them.
+                    self.assertEqual(self.browser.evaluate(CANVAS_MISMATCHES), 0)
+                    if name == "photo.png":
+                        self.keep_screenshot("web-photo.png")
                 # The desktop converter makes the same picture, wherever the two builds'
                 # floating point agrees.
                 desktop = self.converted_on_the_desktop(name, data, size if fitted else None)

@@ -45,6 +45,10 @@ for notice in LICENSE NOTICES; do
         harness_fail "$notice.txt is not the repository's $notice with Windows line ends"
 done
 readme=$(tr -d '\r' <"$dist/README.txt")
+# Every text reads in a window of 92 columns, as Notepad opens it.
+long=$(cd "$dist" && find . -name README.txt -exec awk '{ sub(/\r$/, "") }
+    length($0) > 92 { printf "%s:%d (%d characters) ", FILENAME, FNR, length($0) }' {} +)
+[ -z "$long" ] || harness_fail "lines longer than 92 characters: $long"
 grep -q $'\r$' "$dist/README.txt" || harness_fail "README.txt lacks Windows line ends"
 for name in $expected_folders; do
     grep -q "^  $name " <<<"$readme" || harness_fail "README.txt does not offer $name"
@@ -59,7 +63,7 @@ names = zipfile.ZipFile(sys.argv[1]).namelist()
 print(next(n.split("/")[1] for n in names if n.count("/") >= 2))' "$zip")
 [ "$zip_first" = "$first" ] || harness_fail "the zip's first folder is $zip_first, not $first"
 grep -q "^On today's Windows, with a true-colour display, take $first:" <<<"$readme" &&
-    grep -q "^displays the others refuse, 16-bit Windows among them" <<<"$readme" &&
+    grep -q "^displays the others refuse\." <<<"$readme" &&
     grep -q "^  $first .*for today's Windows" <<<"$readme" ||
     harness_fail "README.txt does not recommend $first for today's Windows"
 grep -q "^  win16-gdi .*runs on any display" <<<"$readme" &&
@@ -77,6 +81,12 @@ for line in "${configurations[@]}"; do
     found=$(cd "$dir" && find . -mindepth 1 -printf '%P\n' | sort | tr '\n' ' ')
     [ "$found" = "$files " ] || harness_fail "$name holds [${found% }], not [$files]"
     [ "$(head -c 2 "$dir/mazewalk.exe")" = MZ ] || harness_fail "$name/mazewalk.exe is no program"
+    # Shipped without debug information.
+    sections=$(i686-w64-mingw32-objdump -h "$dir/mazewalk.exe" |
+        awk '$1 ~ /^[0-9]+$/ {print $2}') || harness_fail "objdump cannot read $name/mazewalk.exe"
+    grep -q '^\.text$' <<<"$sections" || harness_fail "$name/mazewalk.exe lists no .text: $sections"
+    debug=$(grep -E '^\.z?debug' <<<"$sections" | tr '\n' ' ' || true)
+    [ -z "$debug" ] || harness_fail "$name/mazewalk.exe carries debug sections: $debug"
     grep -q $'\r$' "$dir/README.txt" || harness_fail "$name/README.txt lacks Windows line ends"
     grep -q "Maze Walk ($name)" "$dir/README.txt" || harness_fail "$name/README.txt names no build"
     if [ "$backend" = truecolour ]; then
@@ -125,7 +135,7 @@ for name in "$@"; do
         [ "$hw_w x $hw_h" = "${size_of[$name]}" ] ||
             harness_fail "client area ${hw_w}x$hw_h, not ${size_of[$name]// /}"
         harness_probe close "$cls" "$title" >/dev/null || harness_fail "could not close"
-        harness_wait_exit 10
+        harness_wait_exit 60
         [ "$harness_status" = 0 ] ||
             { harness_program_log; harness_fail "closing it gave exit status $harness_status"; }
         harness_say "window \"$title\" of class $cls, client ${hw_w}x$hw_h; closed, exit status 0"

@@ -7,26 +7,28 @@ set(MAZEWALK_END_TO_END_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/end_to_end.sh)
 function(mazewalk_end_to_end prefix)
     mazewalk_reference_preset(headless_preset)
     mazewalk_reference_runner(${headless_preset})
+    mazewalk_reference_tree(${headless_preset} reference_tree)
     foreach(case walk close truecolour)
         mazewalk_wine_test(${prefix}_end_to_end_${case}
             bash ${MAZEWALK_END_TO_END_SCRIPT} ${case} $<TARGET_FILE:mazewalk>
-                 ${MAZEWALK_WINE_TEMPLATE} ${PROJECT_SOURCE_DIR} ${headless_preset}
+                 ${MAZEWALK_WINE_TEMPLATE} ${reference_tree}
                  ${MAZEWALK_SCREEN_W} ${MAZEWALK_SCREEN_H} ${MAZEWALK_PALETTIZED_ZOOM}
             FIXTURES reference_${headless_preset})
     endforeach()
     mazewalk_from_outside(${prefix} MazeWalkWClass "Maze Walk" 8
-                          ${PROJECT_SOURCE_DIR}/build/${headless_preset}/assets/image.mur
+                          ${reference_tree}/assets/image.mur
                           reference_${headless_preset})
 endfunction()
 
 # The release zip, once per suite in the 320x200 tree: tools/make-dist builds every Windows
-# configuration's program (the ones already built cost only a check), the layout is checked
-# against the configuration list, and this tree's program runs from its unzipped folder. After
-# the reference runner, which builds the same headless tree's default picture.
+# configuration's program in its tree under MAZEWALK_REFERENCE_TREES (the ones already built
+# cost only a check: under `make test`, the run's own trees), the layout is checked against the
+# configuration list, and this tree's program runs from its unzipped folder. After the
+# reference runner, which builds the same headless tree's default picture.
 if(MAZEWALK_BACKEND STREQUAL "win32" AND MAZEWALK_SCREEN_W EQUAL 320 AND
    MAZEWALK_PALETTIZED_ZOOM EQUAL 1)
     mazewalk_wine_test(win32_dist
-        sh -c "tools/make-dist '${CMAKE_BINARY_DIR}/dist-test/mazewalk-windows.zip' >/dev/null && tests/win32/dist_check.sh '${CMAKE_BINARY_DIR}/dist-test/mazewalk-windows.zip' '${MAZEWALK_WINE_TEMPLATE}' . ${MAZEWALK_CONFIG}")
+        sh -c "tools/make-dist --trees '${MAZEWALK_REFERENCE_TREES}' '${CMAKE_BINARY_DIR}/dist-test/mazewalk-windows.zip' >/dev/null && tests/win32/dist_check.sh '${CMAKE_BINARY_DIR}/dist-test/mazewalk-windows.zip' '${MAZEWALK_WINE_TEMPLATE}' . ${MAZEWALK_CONFIG}")
     set_tests_properties(win32_dist PROPERTIES
                          WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                          FIXTURES_REQUIRED "wine;reference_headless" TIMEOUT 900)

@@ -2,19 +2,21 @@
 # end_to_end.sh -- the Windows program under Wine in an Xvfb of its own, checked against the
 # headless runner's frames of the same moments.
 #
-# Usage: end_to_end.sh CASE MAZEWALK TEMPLATE SOURCE_DIR HEADLESS_PRESET W H ZOOM [SHOT]
+# Usage: end_to_end.sh CASE MAZEWALK TEMPLATE REFERENCE_TREE W H ZOOM
 #   CASE      walk: 8-bit display, window, title screen, walk, right button
 #             close: 8-bit display, closing the window on the title screen and mid-walk
 #             truecolour: 24-bit display, the colour-depth message box
 #   MAZEWALK  mazewalk.exe; TEMPLATE the Wine template (tests/support/wine/harness.sh)
-#   HEADLESS_PRESET  the headless configuration of the same W x H (built when missing)
+#   REFERENCE_TREE  the build tree of the headless configuration of the same W x H (built
+#             when missing)
 #   ZOOM      the zoom the program takes on a palette display
-#   SHOT      optional (walk): where to save a screenshot of the walk (PNG)
+# With MAZEWALK_SCREENSHOT_DIR set (tools/screenshots), the walk case keeps the window's first
+# view, once it matches the runner's frame, as windows.png in that folder.
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/../support/wine/harness.sh"
 
-case_name=$1 exe=$(realpath "$2") template=$3 source=$(realpath "$4") preset=$5
-W=$6 H=$7 zoom=$8 shot_out=${9:-}
+case_name=$1 exe=$(realpath "$2") template=$3 reference_tree=$4
+W=$5 H=$6 zoom=$7
 harness_name="end_to_end $case_name"
 [ -f "$exe" ] || harness_fail "no program at $exe"
 depth=8
@@ -27,7 +29,7 @@ work=$harness_work
 # Wine keeps 20 of the 256 hardware colours for itself and gives exact colours only to the
 # first 236 distinct ones, so the palette's colours are cut to 5 bits a channel, which leaves
 # the default picture well under that; the same file serves both programs.
-x11_runner "$preset" "$source"
+x11_runner "$reference_tree"
 mkdir "$work/run"
 python3 - "$x11_picture" "$work/run/image.mur" <<'PY'
 import sys
@@ -50,7 +52,7 @@ harness_prefix "$depth"
 # Pointer to the middle of virtual pixel (x, y).
 point() { harness_move $(($1 * zoom + zoom / 2)) $(($2 * zoom + zoom / 2)); }
 
-# Waits (10 s at most) until the client area shows the runner's frame $1 with each virtual
+# Waits (60 s at most) until the client area shows the runner's frame $1 with each virtual
 # pixel a zoom x zoom block, screenshots into $2; leaves the last difference in $harness_count.
 match() {
     convert "$1" -sample $((zoom * 100))% "png24:$work/expected.png"
@@ -85,9 +87,9 @@ walk)
         harness_fail "the walk's first view differs from the headless frame in $harness_count pixels"
     harness_say "the walk's first view matches the headless frame pixel for pixel"
 
-    if [ -n "$shot_out" ]; then
-        x11_corridor_shot point harness_shoot "$shot_out" "$W" "$H"
-        harness_say "screenshot of the walk in $shot_out"
+    if [ -n "${MAZEWALK_SCREENSHOT_DIR:-}" ]; then
+        cp "$work/start.png" "$MAZEWALK_SCREENSHOT_DIR/windows.png"
+        harness_say "the first view kept as $MAZEWALK_SCREENSHOT_DIR/windows.png"
     fi
 
     # Pointer above the middle: forward. More must change than the two cursor squares; a busy

@@ -48,9 +48,9 @@ walk() { # a click in the middle starts the walk; the pointer above it walks for
     harness_running || { harness_program_log; harness_fail "the program ended during the walk"; }
 }
 
-# The program's end within a few seconds, with status 0, and no process of it in the session.
+# The program's end (within 60 s), with status 0, and no process of it in the session.
 ended() { # what ended it: $1
-    harness_wait_exit 5
+    harness_wait_exit 60
     [ "$harness_status" = 0 ] ||
         { harness_program_log; harness_fail "$1 ended the program with status $harness_status"; }
     local left

@@ -1,8 +1,8 @@
 // main.cpp -- mazewalk-headless: runs the demo over the in-memory layer from a script of
 // window messages and writes its frames as PGM (palette indices) and optionally PNG files.
 //
-//   mazewalk-headless [--script FILE] [--frames DIR] [--png] [--gif FILE] [--digests FILE]
-//                     [--zoom 1|2] [--bottom-up] [--] [WORD ...]
+//   mazewalk-headless [--script FILE] [--frames DIR] [--png] [--gif FILE] [--max-gif-bytes N]
+//                     [--digests FILE] [--zoom 1|2] [--bottom-up] [--] [WORD ...]
 //
 // The WORDs are the demo's command line (argv[0] is ""). Presentation k delivers script batch
 // k, then paints frame k. Exit status 0 after the shut-down; 1 when the picture was not found
@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +34,10 @@
 namespace {
 
 constexpr int32_t RUN_WITHOUT_SCRIPT = 100000; // presentations before a scriptless run closes
+// The GIF's bound unless --max-gif-bytes sets another: half a page a frame for an hour at 60
+// frames a second. A walk that turns all the time takes about a third of a page a frame.
+constexpr int64_t GIF_DEFAULT_LIMIT = int64_t(PAGE_BYTES) / 2 * 60 * 3600;
+int64_t gif_limit = GIF_DEFAULT_LIMIT;
 
 std::string frames_dir;
 bool write_png = false;
@@ -46,15 +52,19 @@ std::string q(const std::string &text) {
     return printable(text);
 }
 
-[[noreturn]] void fail(const std::string &message) {
+// Status 2 for what is wrong before the run (options, the script, an output that cannot be
+// made), 1 for a write that fails during it. A GIF not yet complete is removed on the way out
+// (walk_gif_discard, registered when it is opened).
+[[noreturn]] void fail(const std::string &message, int status = 2) {
     std::fprintf(stderr, "mazewalk-headless: %s\n", message.c_str());
-    std::exit(2);
+    std::exit(status);
 }
 
 void usage_error(const std::string &message) {
     std::fprintf(stderr, "mazewalk-headless: %s\n", message.c_str());
     fail("usage: mazewalk-headless [--script FILE] [--frames DIR] [--png] [--gif FILE] "
-         "[--digests FILE] [--zoom 1|2] [--bottom-up] [--] [WORD ...] (--help)");
+         "[--max-gif-bytes N] [--digests FILE] [--zoom 1|2] [--bottom-up] [--] [WORD ...] "
+         "(--help)");
 }
 
 // The script is read twice as a stream: first every line is checked and the notes are taken,
@@ -66,15 +76,24 @@ std::istringstream piped;
 bool is_piped = false;
 ScriptReader replay;
 
-// A stream buffer that hands on what it reads from another and keeps a copy.
+// A stream buffer that hands on what it reads from another and keeps a copy, of at most
+// SCRIPT_KEPT_MAX bytes: past them it ends the stream and says so in `full`.
 class KeepingBuffer : public std::streambuf {
 public:
     explicit KeepingBuffer(std::streambuf *from) : from_(from) {}
     std::string kept;
+    bool full = false;
 
 protected:
-    int_type underflow() override { return from_->sgetc(); }
+    int_type underflow() override {
+        if (kept.size() == SCRIPT_KEPT_MAX) {
+            full = !traits_type::eq_int_type(from_->sgetc(), traits_type::eof());
+            return traits_type::eof();
+        }
+        return from_->sgetc();
+    }
     int_type uflow() override {
+        if (traits_type::eq_int_type(underflow(), traits_type::eof())) return traits_type::eof();
         const int_type c = from_->sbumpc();
         if (!traits_type::eq_int_type(c, traits_type::eof())) kept.push_back(char(c));
         return c;
@@ -95,7 +114,11 @@ void check_script(const std::string &path) {
     KeepingBuffer keeping(in.rdbuf());
     std::istream kept(&keeping);
     std::string error, cut;
-    if (!script_check(is_piped ? kept : in, path, &notes, &error, &cut)) fail(error);
+    const bool checked = script_check(is_piped ? kept : in, path, &notes, &error, &cut);
+    if (keeping.full)
+        fail("the script " + q(path) + " cannot be read twice (not a regular file), and only " +
+             std::to_string(SCRIPT_KEPT_MAX) + " bytes of it are kept; write it to a file first");
+    if (!checked) fail(error);
     if (is_piped) piped.str(keeping.kept);
     // A recording whose writing failed mid-line replays up to its last whole line.
     if (!cut.empty()) std::fprintf(stderr, "mazewalk-headless: %s\n", cut.c_str());
@@ -121,8 +144,24 @@ std::string frame_path(int32_t k, const char *extension) {
     return frames_dir + name;
 }
 
+// True when `path` is a file the frames folder gets: DIR/frame-NNNNNN.pgm (or .png with
+// --png).
+bool is_frame_file(const std::string &path) {
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    if (name.size() != 16 || name.compare(0, 6, "frame-") != 0) return false;
+    for (size_t i = 6; i < 12; i++)
+        if (name[i] < '0' || name[i] > '9') return false;
+    const std::string extension = name.substr(12);
+    return (extension == ".pgm" || (write_png && extension == ".png")) &&
+           same_file(folder, frames_dir);
+}
+
 void write_failed(const std::string &path) {
-    fail("cannot write " + q(path));
+    const int error = errno;
+    fail("cannot write " + q(path) + (error != 0 ? std::string(": ") + std::strerror(error) : ""),
+         1);
 }
 
 // Binary PGM of the palette indices, top row first.
@@ -163,6 +202,11 @@ void write_png_frame(int32_t k, const uint8_t *frame) {
     if (std::fclose(f) != 0) write_failed(path);
 }
 
+// The GIF's bound was passed, or a write of it failed: the GIF is removed.
+[[noreturn]] void gif_failed() {
+    fail(q(walk_gif_error) + (walk_gif_limit_passed ? " (--max-gif-bytes raises it)" : ""), 1);
+}
+
 // One line per frame: "k digest" (frame_digest, kernel/display/display.h).
 void write_digest(int32_t k, const uint8_t *frame) {
     const uint64_t h = frame_digest(frame, display_palette);
@@ -174,13 +218,16 @@ void frame_sink(int32_t k, const uint8_t *frame) {
     if (!frames_dir.empty()) write_pgm(k, frame);
     if (write_png) write_png_frame(k, frame);
     if (digests != nullptr) write_digest(k, frame);
-    if (write_gif && !walk_gif_frame(frame, display_palette)) fail(q(walk_gif_error));
+    if (write_gif && !walk_gif_frame(frame, display_palette)) gif_failed();
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
     lookup_set_program(argv[0]);
+    // With a file-size limit a write past it fails with EFBIG, which is reported, instead of
+    // ending the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string script, gif;
     HeadlessOptions options;
     bool zoom_given = false, rows_given = false;
@@ -209,6 +256,13 @@ int main(int argc, char **argv) {
         } else if (a == "--gif") {
             gif = value();
             if (gif.empty()) usage_error("--gif needs a file");
+        } else if (a == "--max-gif-bytes") {
+            const std::string n = value();
+            const char *end = n.data() + n.size();
+            const std::from_chars_result r = std::from_chars(n.data(), end, gif_limit);
+            if (n.empty() || n[0] < '0' || n[0] > '9' || r.ptr != end || r.ec != std::errc() ||
+                gif_limit < 1)
+                usage_error("--max-gif-bytes needs a number of bytes, 1 or more");
         } else if (a == "--png") {
             write_png = true;
         } else if (a == "--digests") {
@@ -232,6 +286,57 @@ int main(int argc, char **argv) {
     if (!script.empty()) check_script(script);
     if (notes.zoom != 0 && !zoom_given) options.zoom = notes.zoom;
     if (notes.row_order != 0 && !rows_given) options.row_order = notes.row_order;
+    // The demo's command line: argv[0] is empty, the words follow. Without a word of its own the
+    // run takes the recording's picture, and a default name (the recording's or none) is looked
+    // for in every folder of the lookup, as the window program does.
+    std::vector<char *> demo_argv;
+    static char empty_name[] = "";
+    demo_argv.push_back(empty_name);
+    for (; i < argc; i++) demo_argv.push_back(argv[i]);
+    // The path the demo reads the picture from, for the check of the outputs below.
+    std::string picture, path, handed;
+    if (demo_argv.size() == 2) {
+        picture = demo_argv[1];
+        path = picture_path(picture);
+        handed = place_picture(picture, path);
+        demo_argv[1] = &handed[0];
+    } else if (demo_argv.size() == 1 && notes.has_picture) {
+        // A note names a picture, not a place: only its own name is looked for, here, beside
+        // the recording and, for a default name, where the defaults are.
+        picture = own_name(notes.picture);
+        const std::vector<std::string> folders = note_folders(picture, script);
+        path = find_in_folders(picture, folders);
+        if (path.empty()) {
+            std::fprintf(stderr,
+                         "mazewalk-headless: %s: the recording's picture is not here (looked in "
+                         "%s); give the picture as the last word\n",
+                         printable(picture).c_str(), printable(folders_text(folders)).c_str());
+            return 1;
+        }
+        handed = place_picture(picture, picture_path(path));
+        demo_argv.push_back(&handed[0]);
+    } else if (place_default_picture(&picture, &path)) {
+        demo_argv = {empty_name, &picture[0]};
+    }
+    demo_argv.push_back(nullptr);
+
+    // Every output is made before the inputs are read: one that is an input would destroy it.
+    struct Input {
+        const char *what;
+        std::string path;
+    };
+    std::vector<Input> inputs{{"the picture", picture_path(path)}};
+    if (!script.empty()) inputs.push_back({"the script", script});
+    for (const Input &in : inputs) {
+        if (in.path.empty()) continue;
+        auto refuse = [&](const std::string &output) {
+            fail(output + " is " + in.what + " " + q(in.path) + "; give it another name");
+        };
+        if (!gif.empty() && same_file(gif, in.path)) refuse("--gif " + q(gif));
+        if (!digests_path.empty() && same_file(digests_path, in.path))
+            refuse("--digests " + q(digests_path));
+        if (!frames_dir.empty() && is_frame_file(in.path)) refuse("--frames " + q(frames_dir));
+    }
     if (!frames_dir.empty()) {
         // The folder and any missing parents are made, as mkdir -p would.
         // The error-code forms throw nothing for a name too long, a parent that may not be
@@ -249,39 +354,15 @@ int main(int argc, char **argv) {
         if (digests == nullptr) fail("cannot write " + q(digests_path));
     }
 
-    // The demo's command line: argv[0] is empty, the words follow. Without a word of its own the
-    // run takes the recording's picture, and a default name (the recording's or none) is looked
-    // for in every folder of the lookup, as the window program does.
-    std::vector<char *> demo_argv;
-    static char empty_name[] = "";
-    demo_argv.push_back(empty_name);
-    for (; i < argc; i++) demo_argv.push_back(argv[i]);
-    std::string picture, found;
-    if (demo_argv.size() == 2) {
-        picture = demo_argv[1];
-    } else if (demo_argv.size() == 1 && notes.has_picture) {
-        picture = notes.picture;
-        const std::vector<std::string> folders =
-            is_default_picture(picture) ? picture_folders() : std::vector<std::string>{""};
-        found = find_in_folders(picture, folders);
-        if (found.empty()) {
-            std::fprintf(stderr,
-                         "mazewalk-headless: %s: the recording's picture is not here (looked in "
-                         "%s); give the picture as the last word\n",
-                         printable(picture).c_str(), printable(folders_text(folders)).c_str());
-            return 1;
-        }
-        file_place(picture, found);
-        demo_argv.push_back(&picture[0]);
-    } else if (place_default_picture(&picture)) {
-        demo_argv = {empty_name, &picture[0]};
-    }
-    demo_argv.push_back(nullptr);
     if (!gif.empty()) {
+        walk_gif_limit = gif_limit;
         if (!walk_gif_open(gif)) fail(q(walk_gif_error));
+        std::atexit(walk_gif_discard);
         write_gif = true;
     }
 
+    // The sinks only read each frame during the paint: no copy of it is kept.
+    options.keep_frame = 0;
     headless_open(options);
     if (!script.empty()) {
         if (!is_piped) replay_file.open(script, std::ios::binary);
@@ -298,6 +379,6 @@ int main(int argc, char **argv) {
     demo_release(); // the demo's own free is skipped when the window closes early
     if (picture_report("mazewalk-headless", picture)) code = 1;
     if (digests != nullptr && std::fclose(digests) != 0) write_failed(digests_path);
-    if (write_gif && !walk_gif_close()) fail(q(walk_gif_error));
+    if (write_gif && !walk_gif_close()) gif_failed();
     return code;
 }

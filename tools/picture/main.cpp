@@ -1,14 +1,16 @@
 // main.cpp -- mazewalk-picture: converts photos and GIFs into pictures the demo loads
 //
-//   mazewalk-picture IN OUT [--size WxH] [--max-pixels N]
+//   mazewalk-picture IN OUT [--size WxH] [--max-pixels N] [--max-memory BYTES]
 //
 // IN: a GIF87a (read by the program's own decoder), a raw picture (.mur), or a PNG, JPEG, BMP,
-// TGA or GIF89a (stb_image), the last reduced to at most 253 colours by libimagequant with
-// index 0 black, 255 white and 200 (the mouse cursor's fill) light grey (photo.cpp). --size
-// resamples to W x H before quantizing. A picture with no pixels, or declaring more than
-// --max-pixels (2^27 unless raised), is refused before it is decoded. OUT by extension: .mur,
-// .gif (GIF87a through giflib), .png (the colours), .pgm (the indices), written beside the
-// target and renamed over it when complete. Errors, a failed allocation among them: one line on
+// TGA, GIF89a, PSD, HDR, PGM/PPM or Softimage PIC (stb_image), the last reduced to at most 253
+// colours by libimagequant with index 0 black, 255 white and 200 (the mouse cursor's fill) light
+// grey (photo.cpp). --size resamples to W x H before quantizing. A picture with no pixels,
+// declaring more than --max-pixels (2^27 unless raised), or whose decoding would hold more than
+// --max-memory bytes (2^28 unless given, or 4 for each pixel a --max-pixels given alone allows;
+// photo_pixel_bytes), is refused before it is decoded; so is a --size beyond either. OUT by extension: .mur, .gif
+// (GIF87a through giflib), .png (the colours), .pgm (the indices), written beside the target
+// and renamed over it when complete. Errors, a failed allocation among them: one line on
 // stderr and status 1; bad usage: status 2.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,15 +32,22 @@
 #include "config/version.h"
 #include "image/image.h"
 #include "image/photo.h"
+#include "kernel/posix/lookup.h"
+#include "script/script.h"
 #include "tools/picture/usage.h"
 
 namespace {
+
+// A name from outside as messages show it: no byte of it reaches the terminal as a control.
+std::string shown(const std::string &name) {
+    return printable(name);
+}
 
 // Bad usage: one line on stderr, status 2.
 int bad_usage(const char *problem) {
     std::fprintf(stderr,
                  "mazewalk-picture: %s; usage: mazewalk-picture IN OUT [--size WxH] "
-                 "[--max-pixels N] (OUT: .mur, .gif, .png or .pgm)\n",
+                 "[--max-pixels N] [--max-memory BYTES] (OUT: .mur, .gif, .png or .pgm)\n",
                  problem);
     return 2;
 }
@@ -84,7 +93,7 @@ Picture read_gif87a(const std::string &path) {
     uint8_t palette[768] = {}; // entries the file does not define stay 0
     picture_extent w = 0, h = 0;
     uint8_t *block = gif_load(path.c_str(), palette, &w, &h, 0);
-    if (!block) throw Failure{path + ": " + gif_message};
+    if (!block) throw Failure{shown(path) + ": " + gif_message};
     return take_block(block, w, h, palette);
 }
 
@@ -92,7 +101,7 @@ Picture read_raw(const std::string &path) {
     uint8_t palette[768] = {};
     picture_extent w = 0, h = 0;
     uint8_t *block = raw_load(path.c_str(), palette, &w, &h);
-    if (!block) throw Failure{path + ": not a raw picture (shorter than its header says)"};
+    if (!block) throw Failure{shown(path) + ": not a raw picture (shorter than its header says)"};
     return take_block(block, w, h, palette);
 }
 
@@ -117,7 +126,7 @@ struct Output {
         fd = mkstemp(temp.data());
         if (fd < 0) {
             temp.clear();
-            throw Failure{target + ": cannot write (" + std::strerror(errno) + ")"};
+            throw Failure{shown(target) + ": cannot write (" + std::strerror(errno) + ")"};
         }
         const mode_t mask = umask(0);
         umask(mask);
@@ -136,7 +145,7 @@ struct Output {
         return f;
     }
     void fail(const std::string &why = "") const {
-        throw Failure{target + ": cannot write" + (why.empty() ? "" : " (" + why + ")")};
+        throw Failure{shown(target) + ": cannot write" + (why.empty() ? "" : " (" + why + ")")};
     }
     void commit() {
         if (fd >= 0 && close(release()) != 0) fail(std::strerror(errno));
@@ -239,7 +248,7 @@ void write_gif(const std::string &path, const Picture &p) {
     std::string message = gif_message;
     mem_free(&block);
     if (!same)
-        throw Failure{path + ": the GIF written does not read back (" + message +
+        throw Failure{shown(path) + ": the GIF written does not read back (" + message +
                       "); write a .mur instead"};
     out.commit();
 }
@@ -279,7 +288,8 @@ bool parse_count(const char *text, int64_t *count) {
 int main(int argc, char **argv) {
     std::vector<std::string> files;
     int size_w = 0, size_h = 0;
-    int64_t max_pixels = PHOTO_MAX_PIXELS;
+    int64_t max_pixels = PHOTO_MAX_PIXELS, max_bytes = 0; // 0: not given
+    bool pixels_given = false;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(picture_usage, stdout);
@@ -296,22 +306,48 @@ int main(int argc, char **argv) {
         } else if (std::strcmp(argv[i], "--max-pixels") == 0) {
             if (i + 1 >= argc || !parse_count(argv[i + 1], &max_pixels))
                 return bad_usage("--max-pixels needs a number of pixels, 1 or more");
+            pixels_given = true;
+            i++;
+        } else if (std::strcmp(argv[i], "--max-memory") == 0) {
+            if (i + 1 >= argc || !parse_count(argv[i + 1], &max_bytes))
+                return bad_usage("--max-memory needs a number of bytes, 1 or more");
             i++;
         } else if (argv[i][0] == '-' && argv[i][1] != 0) {
-            return bad_usage((std::string("unknown option ") + argv[i]).c_str());
+            return bad_usage(("unknown option " + printable(argv[i])).c_str());
         } else {
             files.push_back(argv[i]);
         }
     }
     if (files.size() != 2) return bad_usage("IN and OUT are needed");
+    // Unless given, the memory limit is PHOTO_MAX_BYTES; a pixel limit given alone lets every
+    // picture of 8-bit samples within it through: 4 bytes for each of its pixels.
+    if (max_bytes == 0)
+        max_bytes = !pixels_given          ? PHOTO_MAX_BYTES
+                    : max_pixels > INT64_MAX / 4 ? INT64_MAX
+                                                 : max_pixels * 4;
     const std::string &in = files[0], &out = files[1];
     const std::string out_kind = lower_extension(out);
     if (out_kind != ".mur" && out_kind != ".gif" && out_kind != ".png" && out_kind != ".pgm")
         return bad_usage("OUT must end in .mur, .gif, .png or .pgm");
+    // The picture made is bounded as a picture read is: by its pixels, and by the 4 bytes a
+    // pixel it takes as the resampler writes it.
+    const int64_t size_pixels = int64_t(size_w) * size_h;
+    if (size_pixels > max_pixels || size_pixels * 4 > max_bytes)
+        return bad_usage(("--size " + std::to_string(size_w) + "x" + std::to_string(size_h) +
+                          " is more than the limit (--max-pixels " + std::to_string(max_pixels) +
+                          ", --max-memory " + std::to_string(max_bytes) + ")")
+                             .c_str());
 
+    // OUT is written beside and renamed over its target: one that is IN would replace it.
+    if (same_file(out, in)) {
+        std::fprintf(stderr, "mazewalk-picture: %s is the input; give the output another name\n",
+                     shown(out).c_str());
+        return 2;
+    }
+    const std::string name = shown(in);
     try {
-        if (!file_exists(in.c_str())) throw Failure{in + ": cannot open"};
-        const std::vector<uint8_t> file = photo_read_file(in, in);
+        if (!file_exists(in.c_str())) throw Failure{name + ": cannot open"};
+        const std::vector<uint8_t> file = photo_read_file(in, name);
         Picture picture;
         std::vector<uint8_t> rgba; // the pixels of a photo, still to be quantized
         const bool gif87a = file.size() >= 6 && std::memcmp(file.data(), "GIF87a", 6) == 0;
@@ -319,24 +355,28 @@ int main(int argc, char **argv) {
         const bool photo = !gif87a && !raw;
         if (gif87a) {
             int64_t w, h;
-            if (gif87a_extent(file, &w, &h)) photo_check_extent(in, w, h, max_pixels);
+            if (gif87a_extent(file, &w, &h)) photo_check_extent(name, w, h, max_pixels);
             picture = read_gif87a(in);
         } else if (raw) {
-            if (file.size() >= 4) photo_check_extent(in, be16(file, 0), be16(file, 2), max_pixels);
+            if (file.size() >= 4)
+                photo_check_extent(name, be16(file, 0), be16(file, 2), max_pixels);
             picture = read_raw(in);
         } else {
-            rgba = photo_decode(in, file, max_pixels, &picture.width, &picture.height);
+            rgba = photo_decode(name, file, max_pixels, &picture.width, &picture.height, max_bytes);
         }
         if (picture.width == 0 || picture.height == 0)
-            throw Failure{in + ": the picture has no pixels"};
+            throw Failure{name + ": the picture has no pixels"};
         if (size_w > 0) {
-            if (!photo) rgba = to_rgba(picture);
+            if (!photo) {
+                photo_check_bytes(name, picture.width, picture.height, 4, max_bytes);
+                rgba = to_rgba(picture);
+            }
             rgba = photo_resize(rgba, picture.width, picture.height, size_w, size_h);
             picture.width = size_w;
             picture.height = size_h;
         }
         if (picture.width > 65535 || picture.height > 65535)
-            throw Failure{in + ": larger than 65535 x 65535; use --size"};
+            throw Failure{name + ": larger than 65535 x 65535; use --size"};
         if (photo || size_w > 0)
             picture = photo_quantize(std::move(rgba), picture.width, picture.height);
 

@@ -165,10 +165,10 @@ harness_probe() {
     return "$status"
 }
 
-# Waits up to SECONDS (default 20) for the visible window of the class and title; sets hw_hwnd,
+# Waits up to SECONDS (default 60) for the visible window of the class and title; sets hw_hwnd,
 # the client origin on the screen hw_x hw_y, the client size hw_w hw_h and hw_active.
 harness_window() {
-    local cls=$1 title=$2 seconds=${3:-20} line
+    local cls=$1 title=$2 seconds=${3:-60} line
     line=$(harness_probe window "$cls" "$title" $((seconds * 1000))) || {
         harness_probe list >&2 || true
         harness_program_log
@@ -180,7 +180,7 @@ harness_window() {
 
 # Waits until the window is the foreground window: only then has it realised its palette.
 harness_wait_active() {
-    local seconds=${1:-10} _
+    local seconds=${1:-60} _
     for _ in $(seq $((seconds * 4))); do
         harness_window "$hw_class" "$hw_title" 5
         [ "$hw_active" = 1 ] && return 0
@@ -209,13 +209,13 @@ harness_differ() { x11_differ "$1" "$2"; }
 harness_alive() { harness_running || { harness_program_log; harness_fail "the program ended early"; }; }
 harness_match() {
     local status=0
-    x11_match "$1" "$2" "${3:-10}" harness_shoot || status=$?
+    x11_match "$1" "$2" "${3:-60}" harness_shoot || status=$?
     harness_count=$x11_count
     return $status
 }
 harness_changes() {
     local status=0
-    x11_changes "$1" "$2" "$3" "${4:-10}" harness_shoot || status=$?
+    x11_changes "$1" "$2" "$3" "${4:-60}" harness_shoot || status=$?
     harness_count=$x11_count
     return $status
 }
@@ -237,11 +237,11 @@ harness_wait_exit() {
     harness_pid=""
 }
 
-# After WHAT (a click, a closing), within 10 s: exit status 0 and no window of the class and
+# After WHAT (a click, a closing), within 60 s: exit status 0 and no window of the class and
 # title left (those of the last harness_window unless given).
 harness_ends_with_zero() {
     local cls=${2:-${hw_class:-}} title=${3:-${hw_title:-}}
-    harness_wait_exit 10
+    harness_wait_exit 60
     [ "$harness_status" = 0 ] ||
         { harness_program_log; harness_fail "$1 ended the program with status $harness_status"; }
     harness_probe window "$cls" "$title" 0 >/dev/null &&

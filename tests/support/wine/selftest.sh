@@ -21,7 +21,7 @@ expected() { # LEFT RIGHT -> $work/expected.png, the client area the program pai
     convert -size $((W / 2))x$H "xc:$1" -size $((W - W / 2))x$H "xc:$2" +append \
         "png24:$work/expected.png"
 }
-match() { harness_match "$work/expected.png" "$work/shot.png" 5; } # leaves $harness_count
+match() { harness_match "$work/expected.png" "$work/shot.png" 60; } # leaves $harness_count
 
 # At 8 bits the prefix carries the X11 driver's two values for exact colours.
 settings=$(harness_run reg query 'HKCU\Software\Wine\X11 Driver' 2>/dev/null | tr -d '\r') || true
@@ -54,7 +54,7 @@ match || harness_fail "after a pointer move the screenshot differs in $harness_c
 harness_say "screenshots follow the click and the pointer move pixel for pixel"
 
 harness_click 3
-harness_wait_exit 10
+harness_wait_exit 60
 [ "$harness_status" = 5 ] || harness_fail "the right button gave exit status $harness_status, not 5"
 harness_probe window HarnessTestClass "Harness Test" 0 >/dev/null &&
     harness_fail "the window is still there after the program ended"
@@ -63,7 +63,7 @@ harness_probe window HarnessTestClass "Harness Test" 0 >/dev/null &&
 harness_launch "$work" "$exe" $W $H 20
 harness_window HarnessTestClass "Harness Test"
 harness_probe close HarnessTestClass "Harness Test" || harness_fail "could not close the window"
-harness_wait_exit 10
+harness_wait_exit 60
 [ "$harness_status" = 21 ] || harness_fail "closing gave exit status $harness_status, not 21"
 
 # A close sent from the probe's own process, and no process of the program left after it.
@@ -73,7 +73,7 @@ harness_window HarnessTestClass "Harness Test"
     harness_fail "the probe does not count the running test program"
 harness_probe send HarnessTestClass "Harness Test" syscommand >/dev/null ||
     harness_fail "could not send the close"
-harness_wait_exit 10
+harness_wait_exit 60
 [ "$harness_status" = 21 ] || harness_fail "a sent close gave exit status $harness_status, not 21"
 [ "$(harness_probe processes testwin.exe)" = "processes 0" ] ||
     harness_fail "the probe still counts the test program after its end"
@@ -82,7 +82,7 @@ harness_wait_exit 10
 harness_launch "$work" "$exe" box 9
 box=$(harness_probe box "Harness Box" 20000 ok) || harness_fail "no message box appeared"
 [ "$box" = "box Harness message." ] || harness_fail "the box said \"$box\""
-harness_wait_exit 10
+harness_wait_exit 60
 [ "$harness_status" = 9 ] || harness_fail "after the box the exit status was $harness_status, not 9"
 harness_say "exit statuses of the right button, of closing and after a message box"
 

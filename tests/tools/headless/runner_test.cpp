@@ -214,6 +214,9 @@ TEST_F(Runner, UnusableOptionsAndBadScripts) {
         {"--script script.txt", "#@ picture\n", "script.txt:1:"},
         {"--script script.txt", "#@ picture \r\t \n", "expected #@ picture WORD"},
         {"--gif ''", "", "--gif"},
+        {"--max-gif-bytes 0", "", "--max-gif-bytes needs a number"},
+        {"--max-gif-bytes 1e6", "", "--max-gif-bytes needs a number"},
+        {"--max-gif-bytes", "", "needs a value"},
         {"--gif no-such-folder/walk.gif", "", "no-such-folder/walk.gif"},
         // A bad script leaves no frames folder behind.
         {"--frames unmade --script script.txt", "bogus\n", "script.txt:1:"},
@@ -362,6 +365,58 @@ TEST_F(Runner, PictureNotesAreReadBackUnescaped) {
     EXPECT_EQ(frame_files("o", ".pgm").size(), 6u);
 }
 
+// A note names a picture, not a place: only its own name is looked for, in the current folder,
+// then beside the recording, so that a shared recording draws no other file into its frames;
+// an older recording whose note holds a folder still replays where its picture lies.
+TEST_F(Runner, PictureNotesReachNoOtherFolder) {
+    fs::create_directories(dir / "secret");
+    fs::copy_file(dir / "image.mur", dir / "secret" / "private.mur");
+    const std::string away[] = {"secret/private.mur",
+                                "../" + dir.filename().string() + "/secret/private.mur",
+                                (dir / "secret" / "private.mur").string(), "secret\\private.mur"};
+    for (const std::string &note : away) {
+        fs::remove_all(dir / "f");
+        EXPECT_EQ(run_script("#@ picture " + note + "\n" + quick, "--frames f"), 1) << note;
+        EXPECT_TRUE(frame_files("f", ".pgm").empty()) << note;
+        EXPECT_NE(errors.find("private.mur: the recording's picture is not here"),
+                  std::string::npos)
+            << note << ": " << errors;
+    }
+    // Beside the recording, from another folder; and a note with folders whose picture lies here.
+    fs::create_directories(dir / "shared");
+    fs::copy_file(dir / "image.mur", dir / "shared" / "wall.mur");
+    std::ofstream(dir / "shared" / "walk.script") << "#@ picture wall.mur\n" << quick;
+    ASSERT_EQ(run("--script shared/walk.script --frames beside"), 0) << errors;
+    EXPECT_EQ(frame_files("beside", ".pgm").size(), 6u);
+    fs::copy_file(dir / "image.mur", dir / "private.mur");
+    ASSERT_EQ(run_script("#@ picture /old/folder/private.mur\n" + quick, "--frames old"), 0)
+        << errors;
+    EXPECT_EQ(frame_files("old", ".pgm").size(), 6u);
+}
+
+// A picture name longer than the demo's 79-character buffer is handed over under a short name
+// that keeps its last three characters: the picture loads, a GIF still goes to the decoder.
+TEST_F(Runner, LongPictureNamesLoad) {
+    const fs::path deep = fs::path(std::string(50, 'd')) / (std::string(40, 'p') + ".mur");
+    fs::create_directories(dir / deep.parent_path());
+    fs::copy_file(dir / "image.mur", dir / deep);
+    ASSERT_GE(deep.string().size(), 80u);
+    ASSERT_EQ(run_script(quick, "--frames long -- " + deep.string()), 0) << errors;
+    EXPECT_EQ(frame_files("long", ".pgm").size(), 6u);
+    const std::string gif = std::string(90, 'g') + ".gif";
+    std::ofstream(dir / gif) << "GIF89a" << std::string(20, '\0');
+    EXPECT_EQ(run_script(quick, "-- " + gif), 1);
+    EXPECT_EQ(errors, "mazewalk-headless: " + gif + ": not a GIF file (GIF87a)\n");
+    // The recording's note of a long name, looked up beside the recording, is placed too.
+    fs::create_directories(dir / "rec");
+    fs::copy_file(dir / deep, dir / "rec" / deep.filename().string().append(50, 'x'));
+    std::ofstream(dir / "rec" / "walk.script")
+        << "#@ picture " << deep.filename().string().append(50, 'x') << "\n"
+        << quick;
+    ASSERT_EQ(run("--script rec/walk.script --frames noted"), 0) << errors;
+    EXPECT_EQ(frame_files("noted", ".pgm").size(), 6u);
+}
+
 // A long recording: more than a million presentations replay, and the runner's memory does
 // not grow with the script's length.
 TEST_F(Runner, LongScriptsReplayAsAStream) {
@@ -422,6 +477,56 @@ TEST_F(Runner, HelpAndGif) {
     ASSERT_EQ(run_script(quick, "--gif walk.gif"), 0) << errors;
     EXPECT_EQ(read_file(dir / "walk.gif").substr(0, 6), "GIF89a");
     EXPECT_FALSE(fs::exists(dir / "frame-000000.pgm")); // --gif alone writes no frames
+}
+
+// Every output is bounded and a write that fails is one line with status 1, never a signal:
+// the GIF past its bound or past the file-size limit, the digests past that limit. A GIF that
+// is not complete is never left under its name: an earlier one there keeps its bytes, and no
+// temporary file stays beside it. Within its bound the GIF is written whole.
+TEST_F(Runner, OutputsAreBoundedAndFailedWritesSaySo) {
+    // The walk turns all the time, so that every frame changes.
+    const std::string turning = "frame 2\nmove 160 100\nldown\nlup\nframe 2\nmove 10 50\n"
+                                "frame 300\n";
+    struct Case {
+        std::string args, limits, says;
+    } const cases[] = {
+        {"--gif walk.gif --max-gif-bytes 100000", "",
+         "walk.gif: the GIF would pass its limit of 100000 bytes (--max-gif-bytes raises it)"},
+        {"--gif walk.gif", "ulimit -f 100 && ", "walk.gif: cannot write (File too large)"},
+        {"--digests walk.gif", "ulimit -f 1 && ", "cannot write walk.gif: File too large"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args);
+        std::ofstream(dir / "walk.gif") << "an earlier walk";
+        EXPECT_EQ(run("--script script.txt " + c.args, &turning, c.limits), 1);
+        EXPECT_EQ(errors, "mazewalk-headless: " + c.says + "\n");
+        if (c.args.rfind("--gif", 0) == 0)
+            EXPECT_TRUE(read_file(dir / "walk.gif") == "an earlier walk") << "the GIF was replaced";
+        for (const auto &e : fs::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().rfind("walk.gif.", 0), std::string::npos)
+                << e.path();
+    }
+    ASSERT_EQ(run("--script script.txt --gif walk.gif --max-gif-bytes 100000000", &turning), 0)
+        << errors;
+    const std::string gif = read_file(dir / "walk.gif");
+    EXPECT_EQ(gif.substr(0, 6), "GIF89a");
+    EXPECT_GT(gif.size(), 100000u);
+    EXPECT_EQ(gif.back(), ';'); // the trailer
+}
+
+// A script from a pipe is kept in memory for its replay, up to a bound: past it the run ends
+// with one line and status 2 before any frame.
+TEST_F(Runner, APipedScriptIsKeptWithinABound) {
+    EXPECT_EQ(
+        run("--script /dev/stdin --frames f", nullptr, "yes '# a comment' | head -c 100000000 | "),
+        2);
+    EXPECT_NE(errors.find("/dev/stdin cannot be read twice"), std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_TRUE(frame_files("f", ".pgm").empty());
+    // A short one replays.
+    EXPECT_EQ(run("--script /dev/stdin --frames g", nullptr, "printf '" + quick + "' | "), 0)
+        << errors;
+    EXPECT_EQ(frame_files("g", ".pgm").size(), 6u);
 }
 
 // Folders the runner cannot check or make: a refusal with status 2, never an abort.
