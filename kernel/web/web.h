@@ -63,7 +63,8 @@ void web_close(uint32_t time);
 void web_key(const char *code, int32_t letter, int32_t num_lock, int32_t down, int32_t repeat,
              uint32_t time);
 // Runs the decoder over a picture file the user chose, without showing it. Returns "" when
-// the walk could use it, else the message to show. Only for an instance the page made for the
+// the walk could use it, else the message to show; a picture whose header declares more than
+// the converter's pixel limit (PHOTO_MAX_PIXELS) is refused before it is decoded. Only for an instance the page made for the
 // check, whose program never ran: the decoder's buffers and state are one set per instance,
 // and the walking instance's own decode may be suspended at a presentation. In an instance
 // that runs the program it refuses with a message and touches nothing.

@@ -410,16 +410,12 @@ class PageTest(unittest.TestCase):
                     self.assertGreaterEqual(zoom, max(1, most // 2))
                     self.assertEqual(self.browser.evaluate(
                         "(%s)('%s', %d)" % (self.SHOWN_MISMATCHES, self.shown(), zoom)), 0)
+                    if (width, height) == (360, 640):
+                        self.keep_screenshot("web-phone.png")
                 else:
                     self.assertEqual(zoom, 0)
                     self.assertAlmostEqual(walk[2], vw, delta=0.01)
                 print("%dx%d@%d: zoom %d" % (width, height, ratio, zoom), file=sys.stderr)
-                if (width, height) == (360, 640):
-                    folder = os.environ.get("MAZEWALK_SCREENSHOT_DIR")
-                    if folder:
-                        with open(os.path.join(folder, "web-phone.png"), "wb") as f:
-                            f.write(base64.b64decode(self.browser.call(
-                                "Page.captureScreenshot", format="png")["data"]))
                 # A message moves nothing: the verdict on a picture that cannot be used.
                 self.drop("broken.mur", b"\x00\x10\x00\x10 too short")
                 self.browser.wait_for("%s.startsWith('broken.mur: ')" % status)
@@ -511,9 +507,11 @@ class PageTest(unittest.TestCase):
         title = self.stored_frames()[1].split()[1]
         colours = [(0, 0, 0)] + [(i, 255 - i, (5 * i) & 255) for i in range(1, 200)]
         rings = gif87a(64, 48, colours, lambda x, y: 1 + ((x - 32) ** 2 + (y - 24) ** 2) // 9 % 199)
-        for where, data in [("a/x", rings), ("b/x", open(script, "rb").read() if script else b""),
-                            ("made", open(script, "rb").read() if script else b""),
-                            ("image.mur", open(script, "rb").read() if script else b"")]:
+        walk = b""
+        if script:
+            with open(script, "rb") as f:
+                walk = f.read()
+        for where, data in [("a/x", rings), ("b/x", walk), ("made", walk), ("image.mur", walk)]:
             os.makedirs(os.path.dirname(os.path.join(folder, where)), exist_ok=True)
             with open(os.path.join(folder, where), "wb") as f:
                 f.write(data)
@@ -582,27 +580,35 @@ class PageTest(unittest.TestCase):
                 if runner is not None:
                     self.assertEqual(self.browser.evaluate("window.mazewalk.frames"), runner)
 
-    def test_pictures_beyond_the_pixel_limit(self):
+    def test_pictures_beyond_the_converters_limits(self):
         # A GIF87a and a raw picture whose headers declare more pixels than the converter
-        # takes, and a photo (where the page converts them): refused with the converter's
-        # message, naming the page's own limit, before anything is decoded.
+        # takes, and photos (where the page converts them) beyond its pixels or its decoder's
+        # memory: refused with the converter's message, naming the page's own limit, before
+        # anything is decoded.
         self.open()
+        pixels = " pixels, more than the limit of 134217728 (the most the page takes)"
         tiny = (b"GIF87a" + struct.pack("<HHBBB", 46000, 46000, 0, 0, 0) + b"," +
                 struct.pack("<HHHHB", 0, 0, 46000, 46000, 0) + b"\x02\x02\x4c\x01\x00;")
-        cases = [("huge.gif", tiny, "46000 x 46000"),
-                 ("huge.mur", struct.pack(">HH", 30000, 30000) + bytes(800), "30000 x 30000")]
+
+        def png_header(width, height, depth):
+            header = struct.pack(">IIBBBBB", width, height, depth, 0, 0, 0, 0)  # grey
+            return (b"\x89PNG\r\n\x1a\n" + struct.pack(">I", 13) + b"IHDR" + header +
+                    struct.pack(">I", zlib.crc32(b"IHDR" + header)))
+        cases = [("huge.gif", tiny, "46000 x 46000" + pixels),
+                 ("huge.mur", struct.pack(">HH", 30000, 30000) + bytes(800), "30000 x 30000" + pixels)]
         if self.photos():
-            # Grey, as the reader refuses colour this large for its own reason first.
-            header = struct.pack(">IIBBBBB", 12000, 12000, 8, 0, 0, 0, 0)
-            cases.append(("huge.png", b"\x89PNG\r\n\x1a\n" + struct.pack(">I", 13) + b"IHDR" +
-                          header + struct.pack(">I", zlib.crc32(b"IHDR" + header)), "12000 x 12000"))
+            # Grey, as the reader refuses colour this large for its own reason first; then
+            # within the pixels, at 16 bits a sample (8 bytes a pixel) beyond the memory.
+            cases += [("huge.png", png_header(12000, 12000, 8), "12000 x 12000" + pixels),
+                      ("deep.png", png_header(6000, 6000, 16), "6000 x 6000 at 8 bytes a pixel"
+                       " needs 288000000 bytes, more than the limit of 268435456 (the most the"
+                       " page takes)")]
         status = "document.getElementById('status').textContent"
-        for name, data, size in cases:
+        for name, data, message in cases:
             with self.subTest(name=name):
                 self.drop(name, data)
                 self.browser.wait_for("%s.startsWith('%s: ')" % (status, name))
-                self.assertEqual(self.browser.evaluate(status), "%s: %s pixels, more than the"
-                                 " limit of 134217728 (the most the page takes)" % (name, size))
+                self.assertEqual(self.browser.evaluate(status), "%s: %s" % (name, message))
                 self.assertEqual(self.browser.evaluate("window.mazewalk.starts"), 1)
         self.assertEqual(self.browser.console_errors(), [])
 
@@ -698,8 +704,8 @@ class PageTest(unittest.TestCase):
                         "-P", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
                                            "..", "kernel", "web", "worker.cmake")], check=True)
         self.browser.call("Page.navigate", url=home)
-        self.browser.wait_for("document.getElementById('status').textContent.startsWith("
-                              "'A new version of the page is ready')", timeout=60)
+        self.browser.wait_for("window.mazewalk && document.getElementById('status').textContent"
+                              ".startsWith('A new version of the page is ready')", timeout=60)
         # The old build's cache goes once the new worker has taken over.
         self.browser.wait_for("caches.keys().then((names) => names.length === 1 &&"
                               " names[0] !== '%s')" % first[0])
