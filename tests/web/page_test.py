@@ -340,7 +340,8 @@ class PageTest(unittest.TestCase):
                 for (let x = 0; x < shot.width; x++) {
                     const p = ix[Math.floor(y / zoom) * W + Math.floor(x / zoom)] * 3;
                     const q = 4 * (y * shot.width + x);
-                    if (rgba[q] !== pal[p] || rgba[q + 1] !== pal[p + 1] || rgba[q + 2] !== pal[p + 2])
+                    if (rgba[q] !== pal[p] || rgba[q + 1] !== pal[p + 1] ||
+                        rgba[q + 2] !== pal[p + 2])
                         bad++;
                 }
             return bad;
@@ -506,12 +507,19 @@ class PageTest(unittest.TestCase):
         status = "document.getElementById('status').textContent"
         title = self.stored_frames()[1].split()[1]
         colours = [(0, 0, 0)] + [(i, 255 - i, (5 * i) & 255) for i in range(1, 200)]
-        rings = gif87a(64, 48, colours, lambda x, y: 1 + ((x - 32) ** 2 + (y - 24) ** 2) // 9 % 199)
+        ring = lambda x, y: 1 + ((x - 32) ** 2 + (y - 24) ** 2) // 9 % 199  # noqa: E731
+        rings = gif87a(64, 48, colours, ring)
+        palette = bytearray(768)
+        for i, c in enumerate(colours):
+            palette[3 * i:3 * i + 3] = bytes(c)
+        raw = (struct.pack(">HH", 64, 48) + bytes(palette) +
+               bytes(ring(x, y) for y in range(48) for x in range(64)))
         walk = b""
         if script:
             with open(script, "rb") as f:
                 walk = f.read()
-        for where, data in [("a/x", rings), ("b/x", walk), ("made", walk), ("image.mur", walk)]:
+        for where, data in [("a/pic.mur", raw), ("b/pic.mur", walk),
+                            ("made", walk), ("image.mur", walk)]:
             os.makedirs(os.path.dirname(os.path.join(folder, where)), exist_ok=True)
             with open(os.path.join(folder, where), "wb") as f:
                 f.write(data)
@@ -524,8 +532,8 @@ class PageTest(unittest.TestCase):
         for query, message in [
                 ("script=OTHER/endless", "larger than the 16777216 bytes the page takes for a"
                  " script"),
-                ("script=OTHER/a/x&picture=OTHER/endless", "larger than the 134218500 bytes the"
-                 " page takes for a picture"),
+                ("script=OTHER/b/pic.mur&picture=OTHER/endless", "larger than the 134218500"
+                 " bytes the page takes for a picture"),
                 ("script=/dyn/file/%25E0%25A4%25A.script", "the last part of the address is not"
                  " valid percent-encoding"),
                 ("picture=http://[x", "not an address the page can fetch")]:
@@ -550,11 +558,11 @@ class PageTest(unittest.TestCase):
                 self.browser.wait_for("window.mazewalk && window.mazewalk.ended", timeout=60)
                 self.assertEqual(self.browser.evaluate("window.mazewalk.frames"),
                                  self.stored_frames())
-        shared("script=OTHER/b/x&picture=OTHER/a/x")
+        shared("script=OTHER/b/pic.mur&picture=OTHER/a/pic.mur")
         self.browser.wait_for("window.mazewalk && window.mazewalk.ended", timeout=60)
         frames = self.browser.evaluate("window.mazewalk.frames")
         self.assertGreater(len(frames), 100)
-        runner = self.runner_frames(rings, "x.gif")  # the page names a GIF as such
+        runner = self.runner_frames(raw, "pic.mur")
         if runner is not None:
             self.assertEqual(frames, runner)
         # A picture of a long name walks, handed to the demo under a short one and offered
@@ -595,7 +603,8 @@ class PageTest(unittest.TestCase):
             return (b"\x89PNG\r\n\x1a\n" + struct.pack(">I", 13) + b"IHDR" + header +
                     struct.pack(">I", zlib.crc32(b"IHDR" + header)))
         cases = [("huge.gif", tiny, "46000 x 46000" + pixels),
-                 ("huge.mur", struct.pack(">HH", 30000, 30000) + bytes(800), "30000 x 30000" + pixels)]
+                 ("huge.mur", struct.pack(">HH", 30000, 30000) + bytes(800),
+                  "30000 x 30000" + pixels)]
         if self.photos():
             # Grey, as the reader refuses colour this large for its own reason first; then
             # within the pixels, at 16 bits a sample (8 bytes a pixel) beyond the memory.
