@@ -34,6 +34,8 @@ deps:
 # result is printed after it and in a closing table (with the tests that failed or were skipped
 # by name), and the run fails if any configuration did. Each configuration's output is also
 # kept in build/make-test/NAME.log.
+# Test names one a line to one line, without GoogleTest's parameter comments.
+TEST_NAMES = sed 's/ *\# GetParam() = .*//' | paste -sd ' '
 test: deps
 	@mkdir -p build/make-test; table=""; failures=0; all=$$(date +%s); \
 	for p in $(PRESETS); do \
@@ -45,10 +47,11 @@ test: deps
 	    if [ "$$(cat "$$log.status")" = 0 ]; then result=passed; else \
 	        failures=$$((failures + 1)); \
 	        if [ -s "$$failed_list" ]; then \
-	            result="FAILED: $$(cut -d: -f2- "$$failed_list" | tr '\n' ' ')"; \
+	            result="FAILED: $$(cut -d: -f2- "$$failed_list" | $(TEST_NAMES))"; \
 	        else result="FAILED before its tests ran (configure or build; see $$log)"; fi; \
 	    fi; \
-	    skipped=$$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(Skipped\|Disabled\))$$/\1/p' "$$log" | tr '\n' ' '); \
+	    skipped=$$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(Skipped\|Disabled\))$$/\1/p' "$$log" | \
+	        $(TEST_NAMES)); \
 	    [ -z "$$skipped" ] || result="$$result; skipped: $$skipped"; \
 	    rm -f "$$log.status"; \
 	    echo "=== $$p: $$took s, $$result"; \
@@ -116,15 +119,13 @@ bench: deps
 	    build/headless/bench/view/bench-view
 	@# The walk's frames per second: the Windows program without pacing, under Wine, beside
 	@# the headless runner on the same script.
-	cmake -S . -B build/win32-wing-bench -G Ninja -DMAZEWALK_CONFIG=win32-wing \
-	    -DMAZEWALK_BENCH=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DCMAKE_TOOLCHAIN_FILE=config/toolchain-mingw-i686.cmake >/dev/null
-	cmake --build build/win32-wing-bench -j $(JOBS) --target mazewalk default-picture
+	cmake --preset bench >/dev/null
+	cmake --build --preset bench -j $(JOBS) --target mazewalk default-picture
 	cmake --build --preset headless -j $(JOBS) --target mazewalk-headless
-	bench/win32/bench-walk build/win32-wing-bench/kernel/win32/mazewalk.exe \
-	    build/headless/tools/headless/mazewalk-headless build/win32-wing-bench/assets/image.mur \
-	    build/win32-wing-bench/wine-template
-	tests/support/wine/wine-run --template build/win32-wing-bench/wine-template --remove
+	bench/win32/bench-walk build/bench/kernel/win32/mazewalk.exe \
+	    build/headless/tools/headless/mazewalk-headless build/bench/assets/image.mur \
+	    build/bench/wine-template
+	tests/support/wine/wine-run --template build/bench/wine-template --remove
 
 # The Windows builds in one zip: a folder per configuration with the program, the default
 # picture and a text on running it.

@@ -130,3 +130,8 @@ std::string printable(const std::string &text) {
     }
     return out;
 }
+
+std::string own_name(const std::string &name) {
+    const size_t slash = name.find_last_of("/\\");
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}

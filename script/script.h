@@ -44,6 +44,9 @@ std::string read_script_note(const std::string &line, ScriptNotes *notes);
 // "xNN" stands for itself (as older recordings wrote it).
 std::string note_escape(const std::string &name);
 std::string note_unescape(const std::string &text);
+// A name without its folders (what follows its last "/" or backslash): what a picture note
+// holds, so that a shared recording names a picture and not a place.
+std::string own_name(const std::string &name);
 
 // `text` for a message on a terminal: control bytes, DEL, bytes that are not UTF-8 and the C1
 // controls written \xNN, a backslash as \\, so that quoted outside input can neither move the

@@ -130,11 +130,6 @@ std::string picture_path(const std::string &name) {
     return path;
 }
 
-std::string own_name(const std::string &name) {
-    const size_t slash = name.find_last_of("/\\");
-    return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
 std::vector<std::string> note_folders(const std::string &name, const std::string &recording) {
     std::vector<std::string> folders{""};
     const size_t slash = recording.find_last_of("/\\");

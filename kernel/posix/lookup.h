@@ -41,11 +41,9 @@ constexpr size_t PICTURE_NAME_LONGEST = 79;
 // short stand-in with the same last three characters, so that the demo still tells a GIF by
 // its name, placed at `path` (file_place).
 std::string place_picture(const std::string &name, const std::string &path);
-// A name without its folders: what follows its last "/" or backslash.
-std::string own_name(const std::string &name);
 // Where a recording's picture note is looked for: the current folder, the folder of the
 // recording at `recording`, and for a default name the rest of picture_folders. The note is
-// taken by its own name (own_name) only, so that a shared recording reaches no other folder.
+// taken by its own name (own_name, script.h) only, so that a shared recording reaches no other folder.
 std::vector<std::string> note_folders(const std::string &name, const std::string &recording);
 
 // True when `a` and `b` are one file: the same device and inode when both exist, else the same
@@ -61,6 +59,7 @@ void console_keep();
 // The lines kept since console_keep.
 const std::vector<std::string> &console_kept();
 // The ending of a run whose picture never loaded: every kept console line on stderr as
-// "PROGRAM: PICTURE: line" (one line of its own when the loading said nothing). Returns 1 when
-// the picture failed to load, else 0.
-int picture_report(const char *program, const std::string &picture);
+// "PROGRAM: PICTURE: line" (one line of its own when the loading said nothing), each also added
+// to *shown when it is given. Returns 1 when the picture failed to load, else 0.
+int picture_report(const char *program, const std::string &picture,
+                   std::vector<std::string> *shown = nullptr);

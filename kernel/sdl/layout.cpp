@@ -19,6 +19,13 @@ int32_t sdl_initial_zoom(int32_t usable_width, int32_t usable_height) {
     return zoom < 1 ? 1 : int32_t(zoom);
 }
 
+int32_t sdl_fitting_zoom(int32_t asked, int32_t usable_width, int32_t usable_height) {
+    const int32_t zoom_w = usable_width / SCREEN_W, zoom_h = usable_height / SCREEN_H;
+    int32_t fits = zoom_w < zoom_h ? zoom_w : zoom_h;
+    if (fits < 1) fits = 1;
+    return asked < fits ? asked : fits;
+}
+
 static nint clamp(int32_t v, int32_t high) {
     return v < 0 ? 0 : v > high ? high : v;
 }

@@ -27,12 +27,15 @@ int main(int argc, char **argv) {
     for (int i = first; i < argc; i++) words.push_back(argv[i]);
     // A word too long for the demo's name buffer is handed over under a short name placed at it.
     std::string picture, path, handed;
+    bool none_found = false;
     if (words.size() == 2) {
         picture = path = words[1];
         handed = place_picture(picture, path);
         words[1] = &handed[0];
     } else if (place_default_picture(&picture, &path)) {
         words = {no_name, &picture[0]};
+    } else {
+        none_found = true;
     }
     words.push_back(nullptr);
 
@@ -59,7 +62,15 @@ int main(int argc, char **argv) {
         // The window was destroyed: nothing of the demo or the kernel runs any more.
     }
     demo_release();
-    if (picture_report("mazewalk", picture)) code = 1;
+    std::vector<std::string> lines;
+    if (picture_report("mazewalk", picture, &lines)) {
+        code = 1;
+        for (const std::string &line : sdl_picture_hints(picture, path, none_found)) {
+            std::fprintf(stderr, "%s\n", line.c_str());
+            lines.push_back(line);
+        }
+        if (sdl_options.error_box) sdl_error_box(lines);
+    }
     if (sdl_record_failed) code = 1;
     return code;
 }

@@ -1,5 +1,5 @@
 // options.cpp -- the program's command line: --help, --record FILE, --scale N, --fullscreen,
-// then the demo's words
+// --error-box, then the demo's words
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,20 +11,29 @@
 SdlOptions sdl_options;
 
 static const char usage[] =
-    "usage: mazewalk [--record FILE] [--scale N] [--fullscreen] [--] [PICTURE]\n"
+    "usage: mazewalk [--record FILE] [--scale N] [--fullscreen] [--error-box] [--] [PICTURE]\n"
     "\n"
     "Walks through the maze in a window. The mouse steers: left or right of the middle turns,\n"
     "above or below the middle row walks; hold the left button for the map (the digit keys set\n"
     "its scale), press the right button to end the walk.\n"
     "\n"
+    "Without a mouse: the arrow keys or W A S D held turn and walk (Shift: faster), Space holds\n"
+    "the map, Enter clicks (it starts the walk). A gamepad: the left stick steers, A holds the\n"
+    "map, Start clicks, Back ends the walk. These reach the walk as the pointer and the left\n"
+    "button, so a recording replays them exactly.\n"
+    "\n"
     "  PICTURE         a GIF87a or raw (.mur) picture for the walls, taken as given; without\n"
-    "                  one the program looks for image2.mur, image.mur and tuerk009.gif in the\n"
-    "                  current folder, then beside the program, then in " MAZEWALK_DATA_DIR ",\n"
+    "                  one (or with two words or more, of which none is taken) the program\n"
+    "                  looks for image2.mur, image.mur and tuerk009.gif in the current\n"
+    "                  folder, then beside the program, then in " MAZEWALK_DATA_DIR ",\n"
     "                  then in ../share/mazewalk from the program's folder\n"
     "  --record FILE   writes the walk as a script as it goes; mazewalk-headless --script FILE\n"
     "                  replays it frame for frame (--gif makes an animated GIF of it)\n"
-    "  --scale N       opens the window at N window pixels per screen pixel\n"
+    "  --scale N       opens the window at N window pixels per screen pixel, at most the\n"
+    "                  zoom that fits the display\n"
     "  --fullscreen    starts full screen\n"
+    "  --error-box     when the picture cannot be shown, says why in a message box too (for a\n"
+    "                  start without a terminal, as the desktop menu's)\n"
     "  --help          shows this text\n"
     "  --version       shows the version\n"
     "\n"
@@ -69,6 +78,8 @@ int sdl_take_options(int argc, char **argv, int *first) {
             i++;
         } else if (std::strcmp(a, "--fullscreen") == 0) {
             sdl_options.fullscreen = 1;
+        } else if (std::strcmp(a, "--error-box") == 0) {
+            sdl_options.error_box = 1;
         } else if (std::strncmp(a, "--", 2) == 0) {
             std::fprintf(stderr, "mazewalk: unknown option %s (mazewalk --help)\n",
                          printable(a).c_str());

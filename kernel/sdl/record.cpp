@@ -12,7 +12,6 @@
 #include <string>
 #include <unistd.h>
 
-#include "kernel/posix/lookup.h"
 #include "kernel/sdl/sdl.h"
 #include "script/script.h"
 

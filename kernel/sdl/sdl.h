@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -38,6 +39,9 @@ SdlLayout sdl_layout(int32_t width, int32_t height);
 // The zoom a new window starts at: the largest whole one whose window stays within 85% of the
 // usable display area in both directions, at least 1.
 int32_t sdl_initial_zoom(int32_t usable_width, int32_t usable_height);
+// The zoom asked for (--scale), or the largest whole one whose window fits the usable display
+// area when the one asked for does not (at least 1).
+int32_t sdl_fitting_zoom(int32_t asked, int32_t usable_width, int32_t usable_height);
 // Window pixel (wx, wy) as a virtual-screen pixel: the border offset removed, divided by the
 // zoom, clamped into 0..SCREEN_W-1 and 0..SCREEN_H-1. Pointer positions in the borders and,
 // while a button is held, outside the window land on the nearest edge pixel.
@@ -90,6 +94,37 @@ std::string sdl_write_png(const std::string &path, const uint8_t *page, int32_t 
 void sdl_screenshot();
 
 // ---------------------------------------------------------------------------------------------
+// Steering by keys and a game controller (gamepad.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// What an event does to the steering (kernel/display/steer.h), which the drain asks after the
+// window's own keys: the arrows, W A S D, Space and Enter, and the controller's events, are
+// the steering's and never become key messages; their pointer messages come from steer_next.
+enum {
+    SDL_STEER_NONE,  // not the steering's: it goes on to the demo
+    SDL_STEER_TAKEN, // the steering's
+    SDL_STEER_CLOSE, // the controller's back button: closes the window as Escape does
+};
+int sdl_steer_event(const SDL_Event *event);
+// Called by sdl_open: the steering at rest and the controller subsystem started.
+void sdl_gamepad_start();
+// Called by the shut-down: the controller closed.
+void sdl_gamepad_stop();
+
+// ---------------------------------------------------------------------------------------------
+// Why the walk could not start (error_box.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// The lines that follow the demo's own when the picture never loaded, for standard error and
+// the box: with `none_found`, the default names and the folders looked in; else, for a GIF89a
+// file at `path` (the picture's name is `picture`), that mazewalk-picture converts it.
+std::vector<std::string> sdl_picture_hints(const std::string &picture, const std::string &path,
+                                           bool none_found);
+// Shows the lines in a message box and returns once it is dismissed (--error-box), for a start
+// from the desktop's menu, where standard error reaches no one.
+void sdl_error_box(const std::vector<std::string> &lines);
+
+// ---------------------------------------------------------------------------------------------
 // The paint's colours (display.cpp)
 // ---------------------------------------------------------------------------------------------
 
@@ -118,6 +153,10 @@ uint64_t sdl_pacing_after_present(SdlPacing *p, uint64_t now);
 // ---------------------------------------------------------------------------------------------
 // Start-up and shut-down (window.cpp)
 // ---------------------------------------------------------------------------------------------
+
+// 0 when the window is on an X server where no window manager runs, which would carry out a
+// request for full screen: the window then covers the display itself (x11.cpp); 1 elsewhere.
+int sdl_window_manager();
 
 // Opens the window, makes the pages and sets row_order, palettized and zoom, opens audio if it
 // can and probes the sound device. Returns 1, or 0 after writing one line on stderr when SDL or
@@ -178,6 +217,7 @@ struct SdlOptions {
     const char *record = nullptr; // --record FILE
     int32_t scale = 0;            // --scale N, 0 for the zoom that fits the display
     int fullscreen = 0;           // --fullscreen
+    int error_box = 0;            // --error-box: a picture that never loaded in a message box too
 };
 extern SdlOptions sdl_options;
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kernel/display/display.h"
+#include "kernel/display/steer.h"
 #include "kernel/layer.h"
 #include "kernel/page_memory.h"
 #include "kernel/sdl/sdl.h"
@@ -85,6 +86,28 @@ static uint32_t texture_format_for_window() {
     }
 }
 
+// Full screen where no window manager runs: SDL's request would go unanswered while SDL took
+// the window for the display's size, so the frame and the pointer would follow a size the
+// window never got. The window itself is moved over the whole display instead, and back to
+// where it was; without a manager the X server applies that at once.
+static bool covering;         // the window covers the display
+static SDL_Rect before_cover; // where it was before
+
+static void cover_display(bool on) {
+    if (on == covering) return;
+    SDL_Rect display;
+    if (on && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(sdl_window), &display) != 0) return;
+    if (on) {
+        SDL_GetWindowPosition(sdl_window, &before_cover.x, &before_cover.y);
+        SDL_GetWindowSize(sdl_window, &before_cover.w, &before_cover.h);
+    } else {
+        display = before_cover;
+    }
+    SDL_SetWindowPosition(sdl_window, display.x, display.y);
+    SDL_SetWindowSize(sdl_window, display.w, display.h);
+    covering = on;
+}
+
 int sdl_open() {
     // Whole-number zoom only, so nearest-pixel scaling keeps every pixel square and sharp.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -126,17 +149,27 @@ int sdl_open() {
     // Without audio the program still runs; the sound calls then report an error.
     sdl_quiet_audio();
     SDL_InitSubSystem(SDL_INIT_AUDIO);
+    sdl_gamepad_start();
 
     SDL_Rect usable;
     int32_t start_zoom = 1;
-    if (sdl_options.scale > 0)
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    if (sdl_options.scale > 0 && known) {
+        // A window larger than the display would open off the screen, or not at all.
+        start_zoom = sdl_fitting_zoom(sdl_options.scale, usable.w, usable.h);
+        if (start_zoom < sdl_options.scale)
+            std::fprintf(stderr,
+                         "mazewalk: --scale %d does not fit the display's usable area (%dx%d); "
+                         "the window opens at zoom %d\n",
+                         int(sdl_options.scale), usable.w, usable.h, int(start_zoom));
+    } else if (sdl_options.scale > 0) {
         start_zoom = sdl_options.scale;
-    else if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    } else if (known) {
         start_zoom = sdl_initial_zoom(usable.w, usable.h);
-    sdl_window = SDL_CreateWindow("Maze Walk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  start_zoom * SCREEN_W, start_zoom * SCREEN_H,
-                                  SDL_WINDOW_RESIZABLE |
-                                      (sdl_options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    }
+    sdl_window =
+        SDL_CreateWindow("Maze Walk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         start_zoom * SCREEN_W, start_zoom * SCREEN_H, SDL_WINDOW_RESIZABLE);
     if (!sdl_window) {
         start_line("cannot open a window");
         SDL_Quit();
@@ -160,6 +193,13 @@ int sdl_open() {
     }
     // The kernel's own cursor is drawn into the page; no text input is wanted.
     SDL_StopTextInput();
+    // Full screen once the renderer is made: making it may make the window again, where it was
+    // first placed.
+    covering = false;
+    if (sdl_options.fullscreen && !sdl_window_manager())
+        cover_display(true);
+    else if (sdl_options.fullscreen)
+        SDL_SetWindowFullscreen(sdl_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 
     display_open();
     update_input_layout();
@@ -177,6 +217,7 @@ int sdl_open() {
 [[noreturn]] static void shut_down() {
     sdl_record_finish(presentation_count);
     sound_shut_down();
+    sdl_gamepad_stop();
 
     SDL_FreeFormat(texture_format);
     SDL_DestroyTexture(texture);
@@ -204,8 +245,12 @@ void layer_hide_pointer() {
 // Full screen on the desktop's own mode, or back to the window; the paint keeps the whole
 // zoom and the black borders. Called inside a drain, which then ends with a paint.
 static void toggle_fullscreen() {
-    const bool full = SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_FULLSCREEN;
-    SDL_SetWindowFullscreen(sdl_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!sdl_window_manager()) {
+        cover_display(!covering);
+    } else {
+        const bool full = SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_FULLSCREEN;
+        SDL_SetWindowFullscreen(sdl_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     update_input_layout();
     drain_paint_later();
 }
@@ -221,7 +266,13 @@ int drain_begin() {
 
 int drain_next_event(WindowMessage *m) {
     SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    for (;;) {
+        // What the steering made of the last event goes first, in its order.
+        if (steer_next(m)) {
+            sdl_record_message(drain_presentation, m);
+            return 1;
+        }
+        if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) return 0;
         if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
             update_input_layout();
@@ -244,12 +295,22 @@ int drain_next_event(WindowMessage *m) {
         default:
             continue;
         }
+        switch (sdl_steer_event(&e)) {
+        case SDL_STEER_NONE:
+            break;
+        case SDL_STEER_CLOSE:
+            *m = WindowMessage{MSG_CLOSE, 0, 0, e.common.timestamp};
+            sdl_record_message(drain_presentation, m);
+            return 1;
+        default:
+            continue;
+        }
         if (sdl_event_to_message(&e, &input_layout, &buttons_held, m)) {
+            if (m->number >= MSG_MOUSEMOVE && m->number <= MSG_RBUTTONUP) steer_mouse(m);
             sdl_record_message(drain_presentation, m);
             return 1;
         }
     }
-    return 0;
 }
 
 void drain_finish() {

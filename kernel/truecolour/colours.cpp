@@ -10,7 +10,8 @@
 // range changed: 1 KB, once per palette change.
 void layer_send_palette(int32_t first, int32_t count) {
     if (!colour_table_display) {
-        wing_send_palette(first, count);
+        animate_palette(first, count);
+        sync_colour_tables();
         return;
     }
     if (!wing_dc || !page_bitmaps[0] || !page_bitmaps[1]) return;
@@ -25,9 +26,4 @@ void layer_send_palette(int32_t first, int32_t count) {
         WinGSetDIBColorTable(wing_dc, 0, 256, table);
     }
     SelectObject(wing_dc, page_bitmaps[draw_index]);
-}
-
-// Called only where palettized is 0: a 16-colour display, the WinG build's case.
-void layer_use_system_colours() {
-    use_system_colours();
 }

@@ -17,7 +17,7 @@ static int is_pointer_message(uint32_t number) {
 }
 
 int layer_next_message(WindowMessage *m) {
-    if (!wing_next_message(m)) return 0;
+    if (!next_window_message(m)) return 0;
     if (!colour_table_display) return 1;
     if (is_pointer_message(m->number))
         m->lparam = client_to_virtual(m->lparam, shown_zoom, shown_x, shown_y);

@@ -1,8 +1,9 @@
 // truecolour.h -- the true-colour variant of the Windows backend: on a display of 15 bits or
 // more the show page is copied through its colour table, kept equal to the display palette
 //
-// On any other display every step is the WinG build's, compiled from kernel/win32 under the
-// wing_ names below (CMakeLists.txt says how); this folder's files choose between the two.
+// On any other display every step is the WinG build's (kernel/win32), which this folder's
+// entry points call by their own names: the variant's start-up, display test and window
+// procedure fall back to start_window's steps, display_init and window_procedure.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +36,12 @@ void paint_centred(HDC paint_dc);
 // Alt+Enter: the window fills the screen without a frame, or gets its frame and size back.
 void toggle_full_screen();
 
-// The WinG build's definitions, which this variant calls on a palette or 16-colour display.
-int wing_display_init(HINSTANCE instance, int show);
-LRESULT CALLBACK wing_window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-void wing_send_palette(int32_t first, int32_t count);
-int wing_next_message(WindowMessage *m);
+// The entry point's start-up steps, as start_window's with this variant's class procedure
+// and display test: 1 when the window is up; 0 after the arrow cursor is set back.
+int truecolour_start_window(HINSTANCE instance, HINSTANCE previous, int show);
+// The display test: on a display of 15 bits or more a resizable window without palette, on
+// any other display_init's window (its boxes included). 1 when the window is up.
+int truecolour_display_init(HINSTANCE instance, int show);
+// The class's procedure: on a colour-table display this variant's paint, sizing and Alt+Enter;
+// on any other every message goes to window_procedure.
+LRESULT CALLBACK truecolour_window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);

@@ -1,4 +1,4 @@
-// window.cpp -- the display test and the window procedure of the true-colour variant: a
+// window.cpp -- the start-up, display test and window procedure of the true-colour variant: a
 // resizable window on a display of 15 bits or more, the WinG build's window on any other
 #include "kernel/truecolour/truecolour.h"
 
@@ -7,12 +7,25 @@ int colour_table_display = 0;
 // A frame that can be resized, minimised and maximised; the WinG build's window cannot.
 static constexpr DWORD RESIZABLE_STYLE = WS_OVERLAPPEDWINDOW;
 
-int display_init(HINSTANCE instance, int show) {
+int truecolour_start_window(HINSTANCE instance, HINSTANCE previous, int show) {
+    begin_start_up(instance);
+    if (!previous && !register_class(instance, truecolour_window_procedure)) {
+        SetCursor(arrow_cursor);
+        return 0;
+    }
+    if (!truecolour_display_init(instance, show)) {
+        SetCursor(arrow_cursor);
+        return 0;
+    }
+    return 1;
+}
+
+int truecolour_display_init(HINSTANCE instance, int show) {
     HDC screen = GetDC(nullptr);
-    if (!screen) return wing_display_init(instance, show);
+    if (!screen) return display_init(instance, show);
     const int depth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
     ReleaseDC(nullptr, screen);
-    if (depth < 15) return wing_display_init(instance, show);
+    if (depth < 15) return display_init(instance, show);
 
     // Every paint goes through the pages' colour tables, which set_palette keeps equal to the
     // palette: to the kernel this is a palette display, whose palette needs no realising.
@@ -36,8 +49,9 @@ int display_init(HINSTANCE instance, int show) {
     return 1;
 }
 
-LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (!colour_table_display) return wing_window_procedure(hwnd, message, wparam, lparam);
+LRESULT CALLBACK truecolour_window_procedure(HWND hwnd, UINT message, WPARAM wparam,
+                                             LPARAM lparam) {
+    if (!colour_table_display) return window_procedure(hwnd, message, wparam, lparam);
     if (window_life_message(hwnd, message)) return 0;
     switch (message) {
     case WM_PAINT: {

@@ -1,6 +1,7 @@
 // input.cpp -- the page's pointer and key events as window messages, queued for the drain
 #include <cstring>
 
+#include "kernel/display/steer.h"
 #include "kernel/keys.h"
 #include "kernel/web/web.h"
 
@@ -45,8 +46,10 @@ void web_pointer(uint32_t number, int32_t x, int32_t y, uint32_t buttons, uint32
         return;
     // While a button is held the page keeps the pointer, so positions outside the canvas come
     // too; they land on the nearest edge pixel, as in the desktop window.
-    post(number, buttons & uint32_t(BUTTON_LEFT | BUTTON_RIGHT),
-         pointer_lparam(clamp(x, SCREEN_W - 1), clamp(y, SCREEN_H - 1)), time);
+    WindowMessage m{number, buttons & uint32_t(BUTTON_LEFT | BUTTON_RIGHT),
+                    pointer_lparam(clamp(x, SCREEN_W - 1), clamp(y, SCREEN_H - 1)), time};
+    steer_mouse(&m);
+    post(m.number, m.wparam, m.lparam, m.time);
 }
 
 void web_close(uint32_t time) {
@@ -148,4 +151,30 @@ void web_key(const char *code, int32_t letter, int32_t num_lock, int32_t down, i
         post(MSG_KEYDOWN, vk, 1 | (repeat ? KEY_PREVIOUS_DOWN : 0), time);
     else
         post(MSG_KEYUP, vk, 1 | KEY_PREVIOUS_DOWN | KEY_RELEASED, time);
+}
+
+// --- steering by keys and a gamepad (kernel/display/steer.h) ---
+
+// The pointer and button messages the steering made, queued as the mouse's are.
+static void post_steering() {
+    WindowMessage m;
+    while (steer_next(&m)) post(m.number, m.wparam, m.lparam, m.time);
+}
+
+int32_t web_steer_key(const char *code, int32_t down, uint32_t time) {
+    if (!steer_key(position_of(code), down, time)) return 0;
+    post_steering();
+    return 1;
+}
+
+void web_steer_keys_up(uint32_t time) {
+    steer_keys_up(time);
+    post_steering();
+}
+
+void web_steer_pad(int32_t connected, int32_t x, int32_t y, uint32_t buttons, uint32_t time) {
+    // A gamepad that is gone lets go of its stick and buttons.
+    const int close = connected ? steer_pad(x, y, buttons, time) : steer_pad(0, 0, 0, time);
+    post_steering();
+    if (close) post(MSG_DESTROY, 0, 0, time);
 }

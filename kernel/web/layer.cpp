@@ -92,12 +92,22 @@ void layer_hide_pointer() {
     web_hide_pointer();
 }
 
+static void poll_gamepad() {
+    int32_t state[3] = {0, 0, 0};
+    const int32_t connected = web_gamepad_read(state);
+    web_steer_pad(connected, state[0], state[1], uint32_t(state[2]), web_now());
+}
+
 int drain_begin() {
     // A drain that presents takes what is queued now; events arriving meanwhile wait for the
     // next one. Input waits for a drain that presents, as a script's batches do in the runner,
     // so that the walk's recording replays exactly as it went.
     virtual_tick += 16;
-    if (drain_presentation >= 0) web_queue_mark();
+    if (drain_presentation >= 0) {
+        // A gamepad has no events of its own: its state is read at each presentation.
+        if (!web_scripted) poll_gamepad();
+        web_queue_mark();
+    }
     return 1;
 }
 

@@ -17,6 +17,10 @@ void web_script_refused(const char *text);
 void web_hide_pointer();
 // Milliseconds since the page started, as the page's events are stamped, wrapping at 2^32.
 uint32_t web_now();
+// The first gamepad the browser reports, in state[0..2]: the left stick's x and y (-32767..32767)
+// and the STEER_PAD_ buttons held (south, start, back of the standard layout). Returns 1, or 0
+// with state untouched when there is none.
+int32_t web_gamepad_read(int32_t *state);
 // Tells the page that the walk has ended and leaves the instance; never returns.
 [[noreturn]] void web_walk_ended();
 

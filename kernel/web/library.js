@@ -24,6 +24,23 @@ mergeInto(LibraryManager.library, {
     web_hide_pointer: function () {
         Module.webPage.canvas.style.cursor = 'none';
     },
+    // The standard layout's buttons 0 (south), 9 (start) and 8 (back, select).
+    web_gamepad_read: function (state) {
+        var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+        var pad = null;
+        for (var i = 0; pads && i < pads.length && !pad; i++)
+            if (pads[i] && pads[i].connected) pad = pads[i];
+        if (!pad) return 0;
+        var axis = function (n) {
+            var v = Math.round((pad.axes[n] || 0) * 32767);
+            return Math.max(-32767, Math.min(32767, v)) | 0;
+        };
+        var held = function (n) { return pad.buttons[n] && pad.buttons[n].pressed ? 1 : 0; };
+        HEAP32[state >> 2] = axis(0);
+        HEAP32[(state >> 2) + 1] = axis(1);
+        HEAP32[(state >> 2) + 2] = held(0) | held(9) << 1 | held(8) << 2;
+        return 1;
+    },
     web_now: function () {
         return Math.floor(performance.now()) >>> 0;
     },

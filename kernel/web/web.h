@@ -40,6 +40,11 @@ const char *web_recording(int32_t next_presentation);
 extern int32_t web_gif;
 extern const char *web_gif_path;
 
+// The gamepad's state, read by the drain of each presentation: connected (0 when none), the left
+// stick (-32767..32767, right and down positive) and the STEER_PAD_ buttons held. Queues the
+// steering's messages; the back button ends the walk as web_close does.
+void web_steer_pad(int32_t connected, int32_t x, int32_t y, uint32_t buttons, uint32_t time);
+
 // Takes the next message the page's handlers queued before this drain began; 0 when none.
 int web_queued_message(WindowMessage *m);
 // Marks where the current drain's messages end: those queued later wait for the next drain.
@@ -62,6 +67,12 @@ void web_close(uint32_t time);
 // code ("KeyA", "ArrowUp", ...), `letter` the lower-case letter the layout types (0 if none).
 void web_key(const char *code, int32_t letter, int32_t num_lock, int32_t down, int32_t repeat,
              uint32_t time);
+// The page's keys that steer (kernel/display/steer.h: the arrows, W A S D, Shift, Space, Enter),
+// `code` as web_key takes it: returns 1 when the key is the steering's, whose pointer and button
+// messages are then queued as the mouse's are; the page passes the others to web_key.
+int32_t web_steer_key(const char *code, int32_t down, uint32_t time);
+// Every steering key let go: the page lost the keyboard.
+void web_steer_keys_up(uint32_t time);
 // Runs the decoder over a picture file the user chose, without showing it. Returns "" when
 // the walk could use it, else the message to show; a picture whose header declares more than
 // the converter's pixel limit (PHOTO_MAX_PIXELS) is refused before it is decoded. Only for an instance the page made for the

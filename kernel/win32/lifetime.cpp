@@ -5,11 +5,15 @@
 
 int window_destroyed = 0;
 
-int start_window(HINSTANCE instance, HINSTANCE previous, int show) {
+void begin_start_up(HINSTANCE instance) {
     program_instance = instance;
     platform_find_compositor();
     load_cursors(instance);
-    if (!previous && !register_class(instance)) {
+}
+
+int start_window(HINSTANCE instance, HINSTANCE previous, int show) {
+    begin_start_up(instance);
+    if (!previous && !register_class(instance, window_procedure)) {
         SetCursor(arrow_cursor);
         return 0;
     }

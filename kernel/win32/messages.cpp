@@ -24,7 +24,7 @@ void layer_hide_pointer() {
     SetCursor(blank_cursor);
 }
 
-int layer_next_message(WindowMessage *m) {
+int next_window_message(WindowMessage *m) {
     if (!PeekMessageA(&current_message, nullptr, 0, 0, PM_REMOVE)) return 0;
     m->number = current_message.message;
     m->wparam = uint32_t(current_message.wParam);

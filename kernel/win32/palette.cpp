@@ -1,5 +1,5 @@
 // palette.cpp -- the identity palette, the static-colour take-over, palette realisation and
-// the palette half of the layer
+// the palette animation
 //
 // On a palette display page index i, colour-table entry i, logical palette entry i and system
 // palette entry i are one colour, so a blit copies page bytes unchanged. Colours change by
@@ -181,9 +181,7 @@ LRESULT activate_palette(HWND hwnd, int active) {
     return 0;
 }
 
-// set_palette's hardware step: entries first..first+count-1 (1 <= first, first+count <= 255)
-// animated in the logical palette.
-static void animate_palette(int32_t first, int32_t count) {
+void animate_palette(int32_t first, int32_t count) {
     if (!logical_palette) return;
     for (int32_t i = first; i < first + count; i++) {
         // The display gets the high byte of each 16-bit component; AnimatePalette copies the
@@ -200,12 +198,6 @@ static void animate_palette(int32_t first, int32_t count) {
     // it once here makes the next realisation (the repaint that follows) map it again.
     UnrealizeObject(logical_palette);
     ReleaseDC(window, dc);
-}
-
-// The page colour tables follow the animated entries.
-void layer_send_palette(int32_t first, int32_t count) {
-    animate_palette(first, count);
-    sync_colour_tables();
 }
 
 void layer_use_system_colours() {

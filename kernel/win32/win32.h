@@ -41,15 +41,20 @@ WindowPlace window_place(int32_t zoom_factor, DWORD style, int screen_w, int scr
 void fit_client_area();
 
 void load_cursors(HINSTANCE instance);
-ATOM register_class(HINSTANCE instance);
+// The window class, its messages going to `procedure` (window_procedure, or a variant's own).
+ATOM register_class(HINSTANCE instance, WNDPROC procedure);
 // The display test and the window: 1 when the window is up, 0 when the program must end.
 int display_init(HINSTANCE instance, int show);
 LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
 // The entry point's start-up steps (lifetime.cpp): the instance noted, the cursors loaded, the
-// class registered (unless an earlier instance did) and display_init. 1 when the window is up;
-// 0 after the arrow cursor is set back, when the program must end with exit code 0.
+// class registered with window_procedure (unless an earlier instance did) and display_init.
+// 1 when the window is up; 0 after the arrow cursor is set back, when the program must end
+// with exit code 0.
 int start_window(HINSTANCE instance, HINSTANCE previous, int show);
+// The first of those steps, before the class: the instance noted, the compositor looked up,
+// the cursors loaded.
+void begin_start_up(HINSTANCE instance);
 // The window itself (lifetime.cpp): created at `p` with the class and title, fitted to its
 // client area, shown with `show` and painted. 1 when it is up; 0 when it could not be created.
 int create_main_window(HINSTANCE instance, int show, const WindowPlace &p);
@@ -79,6 +84,9 @@ int create_pages();
 void free_pages();
 // Copies the show page into the paint context at the window's zoom.
 void paint_show_page(HDC paint_dc);
+// The drain's platform step (messages.cpp): takes the next pending message off the queue;
+// 0 when none is left. layer_next_message (drain.cpp, or a variant's own) hands it on.
+int next_window_message(WindowMessage *m);
 
 // ---------------------------------------------------------------------------------------------
 // Palette machinery (palette.cpp)
@@ -93,6 +101,9 @@ void flush_system_palette();
 // n colours (blue, green, red, reserved) laid out so that entry i lands on system entry i.
 HPALETTE create_identity_palette(const RGBQUAD *colours, int32_t n);
 void create_logical_palette();
+// set_palette's hardware step: entries first..first+count-1 (1 <= first, first+count <= 255)
+// animated in the logical palette.
+void animate_palette(int32_t first, int32_t count);
 void sync_colour_tables();
 void use_system_colours();
 void switch_static_colours(int active);

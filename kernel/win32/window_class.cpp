@@ -11,10 +11,10 @@ void load_cursors(HINSTANCE instance) {
     arrow_cursor = LoadCursorA(nullptr, IDC_ARROW);
 }
 
-ATOM register_class(HINSTANCE instance) {
+ATOM register_class(HINSTANCE instance, WNDPROC procedure) {
     WNDCLASSA c = {};
     c.style = CS_BYTEALIGNCLIENT;
-    c.lpfnWndProc = window_procedure;
+    c.lpfnWndProc = procedure;
     c.hInstance = instance;
     c.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
     c.hCursor = blank_cursor;

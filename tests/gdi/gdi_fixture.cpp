@@ -33,7 +33,7 @@ void GdiPages::SetUpTestSuite() {
     if (draw_dc) return;
     program_instance = GetModuleHandle(nullptr);
     load_cursors(program_instance);
-    ASSERT_NE(register_class(program_instance), 0);
+    ASSERT_NE(register_class(program_instance, window_procedure), 0);
     ASSERT_EQ(display_init(program_instance, SW_SHOWNORMAL), 1);
     ASSERT_EQ(create_pages(), 1);
     ASSERT_EQ(screen_init(), 1);

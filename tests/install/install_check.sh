@@ -47,7 +47,7 @@ for s in 16 22 24 32 48 64 128 256; do
     size=$(identify -format '%wx%h' "$staged/share/icons/hicolor/${s}x$s/apps/mazewalk.png")
     [ "$size" = "${s}x$s" ] || x11_fail "the ${s}x$s icon is $size"
 done
-grep -qx 'Exec=mazewalk' "$staged/share/applications/mazewalk.desktop" &&
+grep -qx 'Exec=mazewalk --error-box' "$staged/share/applications/mazewalk.desktop" &&
     grep -qx 'Icon=mazewalk' "$staged/share/applications/mazewalk.desktop" ||
     x11_fail "the desktop entry does not start mazewalk with its icon"
 

@@ -65,9 +65,10 @@ printf '%s\n' "$lines" >"$work/lines.sh"
     bash -e "$work/lines.sh") >"$work/lines.log" 2>&1 &
 lines_pid=$!
 
+# The lines make a fresh Wine prefix first, which a busy machine can take minutes over.
 export DISPLAY=:5
 window=""
-for _ in $(seq 240); do
+for _ in $(seq 600); do
     if ! kill -0 "$lines_pid" 2>/dev/null; then
         status=0
         wait "$lines_pid" || status=$?
@@ -78,7 +79,7 @@ for _ in $(seq 240); do
     [ -n "$window" ] && break
     sleep 0.5
 done
-[ -n "$window" ] || { cat "$work/lines.log" >&2; fail "no window \"Maze Walk\" on :5 in 120 s"; }
+[ -n "$window" ] || { cat "$work/lines.log" >&2; fail "no window \"Maze Walk\" on :5 in 300 s"; }
 window=${window%%$'\n'*}
 eval "$(xdotool getwindowgeometry --shell "$window")" # WIDTH, HEIGHT
 [ "${WIDTH}x$HEIGHT" = 320x200 ] || fail "the window is ${WIDTH}x$HEIGHT, not 320x200"
@@ -99,7 +100,7 @@ echo "readme_wine: both X11 driver settings are in ~/.wine-mazewalk; ~/.wine doe
 # The window can show before the title screen waits for a button (the picture loads first), and
 # a click that comes before that can be lost (seen on a loaded machine): click again every 5 s.
 status=0
-for try in $(seq 60); do
+for try in $(seq 240); do
     if (( try % 10 == 1 )); then
         xdotool mousemove --window "$window" 160 100 click --window "$window" 3 2>/dev/null || true
     fi

@@ -317,4 +317,22 @@ TEST(SdlLayout, InitialZoomFitsWithinMostOfTheDisplay) {
     for (const auto &c : cases) EXPECT_EQ(sdl_initial_zoom(c.w, c.h), c.zoom) << c.w << "x" << c.h;
 }
 
+// A zoom asked for stands while its window fits the whole usable area, else the largest that
+// does: 1280x1024 holds 4 screens of 320x200 across and 5 down.
+TEST(SdlLayout, AZoomAskedForIsLoweredToOneThatFits) {
+    const struct {
+        int32_t asked, w, h, zoom;
+    } cases[] = {
+        {3, 4 * W, 4 * H, 3},
+        {4, 4 * W, 4 * H, 4}, // exactly the area
+        {5, 4 * W, 5 * H, 4}, // the narrower direction decides
+        {64, 4 * W - 1, 9 * H, 3},
+        {2, W - 1, H - 1, 1}, // smaller than the screen: zoom 1 all the same
+        {1, 0, 0, 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(sdl_fitting_zoom(c.asked, c.w, c.h), c.zoom)
+            << c.asked << " in " << c.w << "x" << c.h;
+}
+
 } // namespace

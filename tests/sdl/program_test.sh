@@ -3,10 +3,11 @@
 # that never loads reports, where the default picture is found, what the recording notes and
 # which command lines are refused.
 #
-# Usage: program_test.sh MAZEWALK
+# Usage: program_test.sh MAZEWALK BOX_STAND_IN
+#   BOX_STAND_IN  a library that stands in for SDL's message box (box_stand_in.c)
 set -uo pipefail
 
-exe=$(realpath "$1")
+exe=$(realpath "$1") box_stand_in=$(realpath "$2")
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -62,6 +63,41 @@ printf 'GIF89a\0\0\0\0\0\0\0' >"$work/plain/new.gif"
 run plain new.gif
 expect "refused picture" 1 "mazewalk: new.gif: "
 
+# A GIF89a is named as one that mazewalk-picture converts, on its own line after the decoder's.
+[ "$(printf '%s\n' "$errors" | sed -n 2p)" = "mazewalk: new.gif: a GIF89a file, which mazewalk-picture converts into a picture the walk reads" ] ||
+    fail "no converter hint for the GIF89a: $errors"
+
+# --error-box: the same lines in a message box (the stand-in notes its text), and no box
+# without the option; the status stays 1.
+box() { # WORDS...: runs the program with the stand-in box, which writes to $work/box
+    rm -f "$work/box"
+    MAZEWALK_TEST_BOX=$work/box LD_PRELOAD=$box_stand_in run plain "$@"
+}
+box --error-box nosuch.gif
+expect "missing picture, box" 1 "mazewalk: nosuch.gif: can't find file"
+[ "$(cat "$work/box" 2>/dev/null)" = "$(printf 'title: Maze Walk\n%s' "$errors")" ] ||
+    fail "the box does not show the lines: $(cat "$work/box" 2>/dev/null) / $errors"
+box nosuch.gif
+expect "missing picture, no box" 1 "mazewalk: nosuch.gif: can't find file"
+[ ! -e "$work/box" ] || fail "a box without --error-box: $(cat "$work/box")"
+box --error-box new.gif
+grep -q "mazewalk-picture converts" "$work/box" || fail "the box has no converter hint: $(cat "$work/box")"
+
+# No default picture anywhere (the program alone in a folder of its own): the names and the
+# folders looked in, in the box too.
+mkdir -p "$work/alone" "$work/nowhere"
+cp "$exe" "$work/alone/mazewalk"
+rm -f "$work/box"
+(cd "$work/nowhere" && MAZEWALK_TEST_BOX=$work/box LD_PRELOAD=$box_stand_in "$work/alone/mazewalk" --error-box a.mur b.gif) 2>"$work/stderr"
+status=$? errors=$(cat "$work/stderr")
+expect "no default picture" 1 "mazewalk: tuerk009.gif: can't find file"
+looked="mazewalk: no picture found: looked for image2.mur, image.mur and tuerk009.gif in ., $work/alone"
+case "$(printf '%s\n' "$errors" | sed -n 2p)" in
+"$looked"*) ;;
+*) fail "the names and folders looked in are not said: $errors" ;;
+esac
+grep -qF "$looked" "$work/box" || fail "the box does not say where it looked: $(cat "$work/box")"
+
 # From a folder without a picture the default is found beside the program, and the recording
 # notes the default's own name, never the path it was found at.
 run_until "grep -q '^frame' walk.rec" empty --record walk.rec
@@ -110,7 +146,8 @@ run refused --record r.rec ''
 
 # --help: the keys and where the picture is looked for, on stdout with status 0.
 help=$("$exe" --help) || fail "--help: status $?"
-for words in Escape F11 Alt+Enter F12 "--scale N" --fullscreen "beside the program" "60 frames"; do
+for words in Escape F11 Alt+Enter F12 "--scale N" --fullscreen "beside the program" "60 frames" \
+    "arrow keys" "W A S D" Space Enter gamepad Start Back --error-box "two words or more"; do
     grep -q -- "$words" <<<"$help" || fail "--help does not say $words"
 done
 

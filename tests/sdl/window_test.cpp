@@ -264,9 +264,10 @@ TEST_F(SdlWindow, TheWindowsKeysNeverReachTheDemo) {
     push(key_event(SDL_KEYUP, SDL_SCANCODE_RETURN));
     push(key_event(SDL_KEYDOWN, SDL_SCANCODE_RETURN));
     got = drain();
-    ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0].number, MSG_KEYDOWN) << "a plain Enter is the walk's";
-    EXPECT_EQ(got[1].number, MSG_PAINT) << "the new size is painted";
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].number, MSG_LBUTTONDOWN) << "a plain Enter is a click";
+    EXPECT_EQ(got[1].number, MSG_LBUTTONUP);
+    EXPECT_EQ(got[2].number, MSG_PAINT) << "the new size is painted";
     EXPECT_FALSE(full());
 
     // Escape is the close box.
@@ -361,7 +362,9 @@ TEST_F(SdlWindow, CloseWindowShutsDownToo) {
     EXPECT_EQ(sdl_renderer, nullptr);
 }
 
-// --scale and --fullscreen: the window opens at the zoom asked for, or full screen.
+// --scale and --fullscreen: the window opens at the zoom asked for (the dummy display is
+// 1024x768: 3 fits the 320x200 screen, the 640x400 one is lowered to 1, said on stderr), or
+// full screen.
 TEST(SdlStart, ScaleAndFullScreenFromTheCommandLine) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -369,11 +372,22 @@ TEST(SdlStart, ScaleAndFullScreenFromTheCommandLine) {
     char *argv[] = {name, scale, three, nullptr};
     int first = 0;
     ASSERT_EQ(sdl_take_options(3, argv, &first), -1);
+    ::testing::internal::CaptureStderr();
     ASSERT_EQ(sdl_open(), 1) << SDL_GetError();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    SDL_Rect usable;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    const int32_t z = sdl_fitting_zoom(3, usable.w, usable.h);
     int w = 0, h = 0;
     SDL_GetWindowSize(sdl_window, &w, &h);
-    EXPECT_EQ(w, 3 * SCREEN_W);
-    EXPECT_EQ(h, 3 * SCREEN_H);
+    EXPECT_EQ(w, z * SCREEN_W);
+    EXPECT_EQ(h, z * SCREEN_H);
+    if (z == 3)
+        EXPECT_EQ(said, "");
+    else
+        EXPECT_EQ(said, "mazewalk: --scale 3 does not fit the display's usable area (" +
+                            std::to_string(usable.w) + "x" + std::to_string(usable.h) +
+                            "); the window opens at zoom " + std::to_string(z) + "\n");
     EXPECT_EQ(SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_FULLSCREEN, 0u);
     EXPECT_THROW(close_window(), SdlShutDown);
 

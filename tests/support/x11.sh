@@ -87,7 +87,7 @@ x11_start() {
         Xvfb -displayfd 3 -screen 0 "${size}x$depth" -nolisten tcp 3>"$work/display" \
             >"$work/xvfb.log" 2>&1 &
         x11_xvfb_pid=$!
-        for _ in $(seq 100); do
+        for _ in $(seq 600); do # a minute: a busy machine can be slow to start it
             [ -s "$work/display" ] && break
             kill -0 "$x11_xvfb_pid" 2>/dev/null || break
             sleep 0.1

@@ -62,7 +62,9 @@ static uint32_t rgb_of(const int32_t *triple) {
 
 class TrueColourWindow : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(backend_start(true), 1); }
+    void SetUp() override {
+        ASSERT_EQ(backend_start(true, truecolour_window_procedure, truecolour_display_init), 1);
+    }
     void TearDown() override { EXPECT_EQ(backend_end(), 1); }
 };
 

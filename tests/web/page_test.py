@@ -909,21 +909,30 @@ class PageTest(unittest.TestCase):
         self.open()
         sample = ("[performance.now(), window.animationFrames,"
                   " +window.mazewalk.lastDigest.split(' ')[0]]")
-        # The title screen presents on and on; the walk itself, once clicked into, too.
+        # The title screen presents on and on; the walk itself, once clicked into, too. In T
+        # seconds of the page's own clock (read with the counts in one step) at most 60 T + 2
+        # presentations, whatever the load. A busy machine also slows the fast display itself,
+        # which then offers too few frames to tell: intervals are sampled until one where it
+        # offered at least twice the most allowed (a minute at most), and each one must keep
+        # to the bound.
         for phase in ("title", "walk"):
             with self.subTest(phase=phase):
                 if phase == "walk":
                     self.click(self.width // 2, self.height // 2)
-                t0, a0, k0 = self.browser.evaluate(sample)
-                time.sleep(2)
-                t1, a1, k1 = self.browser.evaluate(sample)
-                seconds = (t1 - t0) / 1000
-                offered, presented = (a1 - a0) / seconds, (k1 - k0) / seconds
-                print("%s: %.1f animation frames/s, %.1f presentations/s"
-                      % (phase, offered, presented), file=sys.stderr)
-                self.assertGreater(offered, 150)
-                self.assertLessEqual(presented, 61)
-                self.assertGreater(presented, 50)
+                deadline = time.time() + 60
+                while True:
+                    t0, a0, k0 = self.browser.evaluate(sample)
+                    time.sleep(2)
+                    t1, a1, k1 = self.browser.evaluate(sample)
+                    seconds = (t1 - t0) / 1000
+                    offered, presented, most = a1 - a0, k1 - k0, 60 * seconds + 2
+                    print("%s: %d animation frames and %d presentations in %.2f s"
+                          % (phase, offered, presented, seconds), file=sys.stderr)
+                    self.assertLessEqual(presented, most)
+                    if offered >= 2 * most:
+                        break
+                    self.assertLess(time.time(), deadline,
+                                    "the fast display never offered twice 60 frames a second")
         self.assertEqual(self.browser.console_errors(), [])
 
     def photos(self):

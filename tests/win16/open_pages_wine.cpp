@@ -21,7 +21,7 @@ void open_pages(int32_t row_order) {
         // What the program's start-up does first.
         if (!bind_ordinal_imports()) __builtin_trap();
         load_cursors(instance);
-        class_atom = register_class(instance);
+        class_atom = register_class(instance, window_procedure);
     }
     draw_index = 0;
     show_index = 1;

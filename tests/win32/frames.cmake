@@ -5,22 +5,25 @@
 # frames while mazewalk.exe itself stays without any scripted input.
 set(MAZEWALK_FRAMES_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-# The test's layer is an object library: its objects are linked whole, ahead of any member of
-# the program's own mazewalk_layer archive (which the kernel's link interface still names), so
-# no object of the unscripted layer can stand in for a scripted one.
+# The test's kernel is an object library built from the files of the tree's kernel library
+# (the kernel, its page model and the backend's layer, from their folders' lists) with the
+# hook files: its objects are linked whole, ahead of any member of the program's own
+# mazewalk_kernel archive (which the demo's and loaders' link interface names), so no object of
+# the unscripted layer can stand in for a scripted one.
+include(${PROJECT_SOURCE_DIR}/kernel/win32/sources.cmake)
 function(mazewalk_frames_test prefix)
-    mazewalk_absolute_sources(mazewalk_layer layer_sources)
-    add_library(mazewalk_layer_frames OBJECT ${layer_sources}
-        ${MAZEWALK_FRAMES_DIR}/frames_feed.cpp ${PROJECT_SOURCE_DIR}/kernel/win32/script_feed.cpp
+    mazewalk_absolute_sources(mazewalk_kernel kernel_sources)
+    add_library(mazewalk_kernel_frames OBJECT ${kernel_sources}
+        ${MAZEWALK_FRAMES_DIR}/frames_feed.cpp ${MAZEWALK_WIN32_SCRIPT_FEED_SOURCES}
         ${PROJECT_SOURCE_DIR}/kernel/display/digest.cpp)
-    target_compile_definitions(mazewalk_layer_frames PRIVATE MAZEWALK_SCRIPTED
-        $<TARGET_PROPERTY:mazewalk_layer,COMPILE_DEFINITIONS>)
-    target_compile_definitions(mazewalk_layer_frames PUBLIC
-        $<TARGET_PROPERTY:mazewalk_layer,INTERFACE_COMPILE_DEFINITIONS>)
-    target_include_directories(mazewalk_layer_frames PRIVATE
-        $<TARGET_PROPERTY:mazewalk_layer,INCLUDE_DIRECTORIES>)
-    target_link_libraries(mazewalk_layer_frames PUBLIC
-        $<TARGET_PROPERTY:mazewalk_layer,LINK_LIBRARIES> mazewalk_script)
+    target_compile_definitions(mazewalk_kernel_frames PRIVATE MAZEWALK_SCRIPTED
+        $<TARGET_PROPERTY:mazewalk_kernel,COMPILE_DEFINITIONS>)
+    target_compile_definitions(mazewalk_kernel_frames PUBLIC
+        $<TARGET_PROPERTY:mazewalk_kernel,INTERFACE_COMPILE_DEFINITIONS>)
+    target_include_directories(mazewalk_kernel_frames PRIVATE
+        $<TARGET_PROPERTY:mazewalk_kernel,INCLUDE_DIRECTORIES>)
+    target_link_libraries(mazewalk_kernel_frames PUBLIC
+        $<TARGET_PROPERTY:mazewalk_kernel,LINK_LIBRARIES> mazewalk_script)
 
     mazewalk_absolute_sources(mazewalk program_sources)
     get_target_property(program_folder mazewalk SOURCE_DIR)
@@ -29,7 +32,7 @@ function(mazewalk_frames_test prefix)
         $<TARGET_PROPERTY:mazewalk,INCLUDE_DIRECTORIES>)
     target_link_options(mazewalk-frames PRIVATE $<TARGET_PROPERTY:mazewalk,LINK_OPTIONS>)
     target_link_libraries(mazewalk-frames PRIVATE mazewalk_demo mazewalk_image
-                                                  mazewalk_layer_frames)
+                                                  mazewalk_kernel_frames)
     add_dependencies(mazewalk-frames default-picture)
 
     set(list ${PROJECT_SOURCE_DIR}/tests/frames/${MAZEWALK_SCREEN_W}x${MAZEWALK_SCREEN_H}-zoom${MAZEWALK_PALETTIZED_ZOOM}.txt)

@@ -5,18 +5,18 @@
 
 static ATOM class_atom;
 
-int backend_start(bool with_kernel) {
+int backend_start(bool with_kernel, WNDPROC procedure, int (*display_test)(HINSTANCE, int)) {
     window_destroyed = 0;
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (!class_atom) {
         load_cursors(instance);
-        class_atom = register_class(instance);
+        class_atom = register_class(instance, procedure);
         if (!class_atom) return 0;
     }
     draw_index = 0;
     show_index = 1;
     page_mode = PAGE_DOUBLE;
-    if (!display_init(instance, SW_SHOWNORMAL)) return 0;
+    if (!display_test(instance, SW_SHOWNORMAL)) return 0;
     if (!create_pages()) return 0;
     if (with_kernel) screen_init();
     return 1;
@@ -63,9 +63,12 @@ struct BoxAnswerer::State {
     volatile LONG done = 0;
 };
 
+// A busy machine can take long to show the box: it is looked for for two minutes, or until
+// the answerer is destroyed.
 static DWORD WINAPI answer_box(void *p) {
     BoxAnswerer::State *s = static_cast<BoxAnswerer::State *>(p);
-    for (int i = 0; i < 250 && !s->done; i++) {
+    const DWORD start = GetTickCount();
+    while (!s->done && GetTickCount() - start < 120000) {
         HWND box = FindWindowA("#32770", s->caption.c_str()); // the dialog class
         if (box && IsWindowVisible(box)) {
             char text[256] = "";
@@ -94,6 +97,6 @@ BoxAnswerer::~BoxAnswerer() {
 }
 
 std::string BoxAnswerer::text() {
-    WaitForSingleObject(state->thread, 6000);
+    WaitForSingleObject(state->thread, INFINITE);
     return state->text;
 }

@@ -5,10 +5,11 @@
 
 #include "kernel/win32/win32.h"
 
-// Registers the window class (once per process), runs display_init and create_pages as
-// WinMain does, and, when `with_kernel`, screen_init. Returns 1 when the window and the pages
-// are up.
-int backend_start(bool with_kernel);
+// Registers the window class with `procedure` (once per process), runs `display_test` and
+// create_pages as WinMain does, and, when `with_kernel`, screen_init. Returns 1 when the
+// window and the pages are up. A variant's tests pass its own procedure and display test.
+int backend_start(bool with_kernel, WNDPROC procedure = window_procedure,
+                  int (*display_test)(HINSTANCE, int) = display_init);
 // Closes the window as the demo does and catches the way out; afterwards the backend can be
 // started again. Returns 1 when the shut-down ran and came back through WindowDestroyedExit.
 int backend_end();
@@ -25,7 +26,7 @@ struct PaintCopy {
 PaintCopy paint_copy(int width, int height);
 
 // Watches for a message box with `caption` on another thread, reads its text and presses OK.
-// text() waits for that (up to a few seconds) and returns the text, or "" when none came.
+// text() waits for that (up to two minutes) and returns the text, or "" when none came.
 class BoxAnswerer {
 public:
     explicit BoxAnswerer(const char *caption);
