@@ -14,7 +14,7 @@ help:
 	@echo "make test                builds and tests every configuration"
 	@echo "make test-NAME           one configuration, NAME one of:"
 	@echo "                         $(PRESETS)"
-	@echo "make web                 builds the web page and serves it on 127.0.0.1:$(WEB_PORT)"
+	@echo "make web                 builds the page (build/web/page/), serves it on 127.0.0.1:$(WEB_PORT)"
 	@echo "make bench               the benchmarks"
 	@echo "make dist                the Windows builds in one zip"
 	@echo "make screenshots         makes every picture under docs/ again from the programs"
@@ -94,13 +94,12 @@ picture:
 	cmake --build --preset headless -j $(JOBS) --target mazewalk-picture
 	@echo "make picture: build/headless/tools/picture/mazewalk-picture"
 
-# The walk in a browser: builds the web configuration and serves its folder on 127.0.0.1.
+# The walk in a browser: builds the web configuration and serves the page's folder on 127.0.0.1.
 web:
 	@tools/install-deps web
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j $(JOBS)
-	@echo "make web: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+	@tools/serve-page build/web/page $(WEB_PORT)
 
 # The native benchmarks, then render_view on the web page beside bench-view's figure.
 BENCH_CPU ?= 1

@@ -1,6 +1,7 @@
 // photo.cpp -- the page's photo conversion: the desktop converter's reader, fitting and
 // quantizer (image/photo.cpp) over a file in the instance's file system
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -23,6 +24,13 @@ const char *web_convert_photo(const char *path, const char *name, const char *mu
         if (!written || !closed) throw Failure{std::string(name) + ": cannot keep it"};
     } catch (const Failure &failure) {
         verdict = failure.message;
+        // The page has no options to raise the converter's limits (pixels, decoder memory):
+        // it names the limit as its own.
+        for (const char *option : {" (--max-pixels raises it)", " (--max-memory raises it)"}) {
+            const size_t n = std::strlen(option);
+            if (verdict.size() >= n && verdict.compare(verdict.size() - n, n, option) == 0)
+                verdict.replace(verdict.size() - n, n, web_limit_note);
+        }
     } catch (const std::bad_alloc &) {
         verdict = std::string(name) + ": not enough memory";
     }

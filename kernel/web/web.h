@@ -50,6 +50,10 @@ int web_queued_message(WindowMessage *m);
 // Marks where the current drain's messages end: those queued later wait for the next drain.
 void web_queue_mark();
 
+// What the page says of its picture limit, where the converter names its option to raise it:
+// " (the most the page takes)".
+extern const char *const web_limit_note;
+
 // The functions the page calls (exported; see library.js for the other direction).
 extern "C" {
 // A pointer move or button change at virtual-screen (x, y), clamped to the screen; `buttons`
@@ -70,7 +74,8 @@ int32_t web_steer_key(const char *code, int32_t down, uint32_t time);
 // Every steering key let go: the page lost the keyboard.
 void web_steer_keys_up(uint32_t time);
 // Runs the decoder over a picture file the user chose, without showing it. Returns "" when
-// the walk could use it, else the message to show. Only for an instance the page made for the
+// the walk could use it, else the message to show; a picture whose header declares more than
+// the converter's pixel limit (PHOTO_MAX_PIXELS) is refused before it is decoded. Only for an instance the page made for the
 // check, whose program never ran: the decoder's buffers and state are one set per instance,
 // and the walking instance's own decode may be suspended at a presentation. In an instance
 // that runs the program it refuses with a message and touches nothing.

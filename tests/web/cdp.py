@@ -17,12 +17,18 @@ import urllib.request
 
 
 class Server:
-    """Serves `folder` on 127.0.0.1 at a free port until close()."""
+    """Serves `folder` on 127.0.0.1 at a free port until close(), with `headers` added to every
+    answer; `routes` maps a path to a function that answers it in place of a file (given the
+    request handler)."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, headers=None, routes=None):
         handler = functools.partial(Quiet, directory=folder)
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.httpd.daemon_threads = True
+        self.httpd.extra_headers = dict(headers or {})
+        self.httpd.routes = dict(routes or {})
         self.port = self.httpd.server_address[1]
+        self.origin = "http://127.0.0.1:%d" % self.port
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
 
@@ -33,7 +39,23 @@ class Server:
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
+                      ".wasm": "application/wasm", ".js": "text/javascript",
+                      ".webmanifest": "application/manifest+json"}
+
+    def do_GET(self):
+        route = self.server.routes.get(self.path.split("?")[0])
+        if route:
+            try:
+                route(self)
+            except (BrokenPipeError, ConnectionResetError):
+                pass  # the page stopped reading
+            return
+        super().do_GET()
+
+    def end_headers(self):
+        for name, value in self.server.extra_headers.items():
+            self.send_header(name, value)
+        super().end_headers()
 
     def log_message(self, *args):
         pass
@@ -47,6 +69,7 @@ class Browser:
         args = [shutil.which("chromium") or "/usr/bin/chromium", "--headless", "--disable-gpu",
                 "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--mute-audio",
+                "--force-color-profile=srgb",
                 "--user-data-dir=" + self.profile, "--remote-debugging-port=0",
                 "--window-size=800,700", "about:blank"]
         if os.geteuid() == 0:

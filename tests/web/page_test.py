@@ -17,8 +17,10 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
+import urllib.parse
 import urllib.request
 import zlib
 
@@ -318,6 +320,409 @@ class PageTest(unittest.TestCase):
         self.assertTrue(self.browser.evaluate("document.getElementById('end').hidden"))
         self.assertEqual(self.browser.console_errors(), [])
 
+    # The DevTools screenshot of the canvas's rectangle (base64 PNG), decoded as it is, against
+    # the last frame's palette indices through its display palette at a zoom: the number of
+    # device pixels that differ, or what is wrong with its size.
+    SHOWN_MISMATCHES = """((data, zoom) => fetch('data:image/png;base64,' + data)
+        .then((r) => r.blob())
+        .then((blob) => createImageBitmap(blob, { colorSpaceConversion: 'none',
+                                                 premultiplyAlpha: 'none' }))
+        .then((shot) => {
+            const c = document.getElementById('screen'), W = c.width, H = c.height;
+            if (shot.width !== W * zoom || shot.height !== H * zoom)
+                return 'shown at ' + shot.width + ' x ' + shot.height;
+            const copy = new OffscreenCanvas(shot.width, shot.height).getContext('2d');
+            copy.drawImage(shot, 0, 0);
+            const rgba = copy.getImageData(0, 0, shot.width, shot.height).data;
+            const ix = window.mazewalk.lastIndices, pal = window.mazewalk.lastDisplay;
+            let bad = 0;
+            for (let y = 0; y < shot.height; y++)
+                for (let x = 0; x < shot.width; x++) {
+                    const p = ix[Math.floor(y / zoom) * W + Math.floor(x / zoom)] * 3;
+                    const q = 4 * (y * shot.width + x);
+                    if (rgba[q] !== pal[p] || rgba[q + 1] !== pal[p + 1] ||
+                        rgba[q + 2] !== pal[p + 2])
+                        bad++;
+                }
+            return bad;
+        }))"""
+
+    # The rectangles of the walk and of every control shown: [id, left, top, width, height].
+    RECTANGLES = """[...document.querySelectorAll('#screen, #controls button, #saved')]
+        .filter((e) => getComputedStyle(e).display !== 'none' &&
+                       getComputedStyle(e).visibility !== 'hidden')
+        .map((e) => { const r = e.getBoundingClientRect();
+                      return [e.id, r.left, r.top, r.width, r.height]; })"""
+
+    def emulate(self, width, height, ratio, mobile):
+        self.browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                          deviceScaleFactor=ratio, mobile=mobile)
+        self.browser.call("Emulation.setTouchEmulationEnabled", enabled=mobile,
+                          maxTouchPoints=5 if mobile else 1)
+        # A phone's scroll bars lie over the page.
+        self.browser.call("Emulation.setScrollbarsHidden", hidden=mobile)
+
+    def shown(self):
+        """The DevTools screenshot of the canvas's rectangle on screen."""
+        # The rectangle is reported in CSS pixels rounded to 1/64: on the device pixels it
+        # lies on.
+        r = self.browser.evaluate("(() => { const r = document.getElementById('screen')"
+                                  ".getBoundingClientRect(), d = devicePixelRatio;"
+                                  " return [r.left, r.top, r.width, r.height].map((v) =>"
+                                  " Math.round(v * d) / d); })()")
+        self.browser.evaluate("new Promise(r => requestAnimationFrame(() => "
+                              "requestAnimationFrame(() => r(1))))")
+        return self.browser.call("Page.captureScreenshot", format="png", clip={
+            "x": r[0], "y": r[1], "width": r[2], "height": r[3], "scale": 1})["data"]
+
+    def test_page_on_phones_and_the_desktop(self):
+        # Phones held upright and sideways (device pixel ratio 3), a phone of ratio 1, where
+        # the 640 x 400 walk fits only scaled down, and a desktop window.
+        title = self.stored_frames()[1].split()[1]
+        status = "document.getElementById('status').textContent"
+        for width, height, ratio, mobile in [(360, 640, 3, True), (640, 360, 3, True),
+                                             (400, 700, 1, True), (1280, 800, 1, False)]:
+            with self.subTest(screen="%dx%d@%d" % (width, height, ratio)):
+                self.emulate(width, height, ratio, mobile)
+                self.open()
+                self.browser.wait_for("window.mazewalk.lastDigest.split(' ')[1] === '%s'" % title)
+                vw, vh, scrolled, inner = self.browser.evaluate(
+                    "[document.documentElement.clientWidth, innerHeight,"
+                    " document.documentElement.scrollWidth, innerWidth]")
+                self.assertEqual((inner, vh), (width, height))
+                self.assertLessEqual(scrolled, vw, "the page scrolls sideways")
+                # Every control inside the window, tall enough for a thumb, off the walk.
+                shown = self.browser.evaluate(self.RECTANGLES)
+                walk = shown[0][1:]
+                self.assertEqual(shown[0][0], "screen")
+                self.assertGreater(len(shown), 5)
+                for name, left, top, w, h in shown[1:]:
+                    self.assertGreaterEqual(h, 44, name)
+                    self.assertTrue(left >= 0 and top >= 0 and left + w <= vw + 0.01 and
+                                    top + h <= vh + 0.01, "%s outside the window" % name)
+                    self.assertTrue(left >= walk[0] + walk[2] or left + w <= walk[0] or
+                                    top >= walk[1] + walk[3] or top + h <= walk[1],
+                                    "%s over the walk" % name)
+                zoom = self.browser.evaluate("window.mazewalk.zoom")
+                if self.width <= width * ratio:
+                    # A whole zoom in device pixels, at least half of what the window alone
+                    # would allow, shown exactly: the runner's frame, each pixel a square.
+                    most = min(width * ratio // self.width, height * ratio // self.height)
+                    self.assertGreaterEqual(zoom, max(1, most // 2))
+                    self.assertEqual(self.browser.evaluate(
+                        "(%s)('%s', %d)" % (self.SHOWN_MISMATCHES, self.shown(), zoom)), 0)
+                    if (width, height) == (360, 640):
+                        self.keep_screenshot("web-phone.png")
+                else:
+                    self.assertEqual(zoom, 0)
+                    self.assertAlmostEqual(walk[2], vw, delta=0.01)
+                print("%dx%d@%d: zoom %d" % (width, height, ratio, zoom), file=sys.stderr)
+                # A message moves nothing: the verdict on a picture that cannot be used.
+                self.drop("broken.mur", b"\x00\x10\x00\x10 too short")
+                self.browser.wait_for("%s.startsWith('broken.mur: ')" % status)
+                self.assertEqual(self.browser.evaluate(self.RECTANGLES), shown)
+                if mobile:
+                    # A tap on the walk starts it; one finger far right turns the view.
+                    cx, cy = self.width // 2, self.height // 2
+                    self.touch("touchStart", (cx, cy))
+                    self.touch("touchEnd")
+                    still = self.wait_new_frame(title)
+                    self.touch("touchStart", (self.width - 10, cy))
+                    turned = self.wait_new_frame(still)
+                    self.assertNotEqual(self.wait_new_frame(turned), turned)
+                    self.touch("touchEnd")
+                self.assertEqual(self.browser.console_errors(), [])
+
+    def test_shared_links_from_another_server(self):
+        # The walk's script on a second server: without Access-Control-Allow-Origin the page
+        # says so and shows the title screen; with it, the walk plays.
+        script = self.tool("MAZEWALK_WALK_SCRIPT")
+        if not script:
+            self.skipTest("no walk script to serve")
+        folder = tempfile.mkdtemp(prefix="mazewalk-other-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        shutil.copy(script, os.path.join(folder, "shared.script"))
+        status = "document.getElementById('status').textContent"
+        title = self.stored_frames()[1].split()[1]
+        for allowed in (False, True):
+            with self.subTest(allowed=allowed):
+                other = cdp.Server(folder, {"Access-Control-Allow-Origin": "*"} if allowed else {})
+                self.addCleanup(other.close)
+                self.browser.events = []
+                self.browser.call("Page.navigate", url="http://127.0.0.1:%d/index.html?script="
+                                  "%s/shared.script" % (self.server.port, other.origin))
+                if allowed:
+                    self.browser.wait_for("window.mazewalk && window.mazewalk.ended", timeout=60)
+                    self.assertEqual(self.browser.evaluate("window.mazewalk.frames"),
+                                     self.stored_frames())
+                    self.assertEqual(self.browser.console_errors(), [])
+                else:
+                    self.browser.wait_for("window.mazewalk && %s.includes('could not be used')"
+                                          % status)
+                    self.assertEqual(self.browser.evaluate(status),
+                                     "%s/shared.script: could not be used: the server at %s does"
+                                     " not let other pages read its files (CORS); serve them"
+                                     " beside the page or with Access-Control-Allow-Origin"
+                                     % (other.origin, other.origin))
+                    self.browser.wait_for("window.mazewalk.lastDigest && window.mazewalk"
+                                          ".lastDigest.split(' ')[1] === '%s'" % title)
+                    self.assertFalse(self.browser.evaluate("window.mazewalk.ended"))
+                    # The browser's own report of the refusal is the only error.
+                    self.assertEqual([e for e in self.browser.console_errors()
+                                      if "CORS" not in e and "Failed to load" not in e], [])
+
+    def other_server(self):
+        """A second server, which lets the page read its files, over a fresh folder: its
+        folder, and /endless (an answer that never ends) and /slow (one that stops after a few
+        bytes until the test ends)."""
+        folder = tempfile.mkdtemp(prefix="mazewalk-other-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        done = threading.Event()
+
+        def endless(handler):
+            handler.send_response(200)
+            handler.send_header("Content-Type", "text/plain")
+            handler.end_headers()
+            while not done.is_set():
+                handler.wfile.write(b"frame\n" * 10000)
+
+        def slow(handler):
+            handler.send_response(200)
+            handler.send_header("Content-Type", "text/plain")
+            handler.send_header("Content-Length", "100000")
+            handler.end_headers()
+            handler.wfile.write(b"frame\n")
+            handler.wfile.flush()
+            done.wait(120)
+
+        server = cdp.Server(folder, {"Access-Control-Allow-Origin": "*"},
+                            {"/endless": endless, "/slow": slow})
+        self.addCleanup(server.close)
+        self.addCleanup(done.set)
+        return folder, server
+
+    def test_hostile_links_and_names(self):
+        folder, other = self.other_server()
+        script = self.tool("MAZEWALK_WALK_SCRIPT")
+        status = "document.getElementById('status').textContent"
+        title = self.stored_frames()[1].split()[1]
+        colours = [(0, 0, 0)] + [(i, 255 - i, (5 * i) & 255) for i in range(1, 200)]
+        ring = lambda x, y: 1 + ((x - 32) ** 2 + (y - 24) ** 2) // 9 % 199  # noqa: E731
+        rings = gif87a(64, 48, colours, ring)
+        palette = bytearray(768)
+        for i, c in enumerate(colours):
+            palette[3 * i:3 * i + 3] = bytes(c)
+        raw = (struct.pack(">HH", 64, 48) + bytes(palette) +
+               bytes(ring(x, y) for y in range(48) for x in range(64)))
+        walk = b""
+        if script:
+            with open(script, "rb") as f:
+                walk = f.read()
+        for where, data in [("a/pic.mur", raw), ("b/pic.mur", walk),
+                            ("made", walk), ("image.mur", walk)]:
+            os.makedirs(os.path.dirname(os.path.join(folder, where)), exist_ok=True)
+            with open(os.path.join(folder, where), "wb") as f:
+                f.write(data)
+
+        def shared(query):
+            self.browser.call("Page.navigate", url="http://127.0.0.1:%d/index.html?%s"
+                              % (self.server.port, query.replace("OTHER", other.origin)))
+
+        # Answers without end, and addresses that are none: the reason, over the title screen.
+        for query, message in [
+                ("script=OTHER/endless", "larger than the 16777216 bytes the page takes for a"
+                 " script"),
+                ("script=OTHER/b/pic.mur&picture=OTHER/endless", "larger than the 134218500"
+                 " bytes the page takes for a picture"),
+                ("script=/dyn/file/%25E0%25A4%25A.script", "the last part of the address is not"
+                 " valid percent-encoding"),
+                ("picture=http://[x", "not an address the page can fetch")]:
+            with self.subTest(query=query):
+                shared(query)
+                self.browser.wait_for("window.mazewalk && window.mazewalk.lastDigest &&"
+                                      " window.mazewalk.lastDigest.split(' ')[1] === '%s'"
+                                      % title, timeout=60)
+                self.assertTrue(self.browser.evaluate(status).endswith(
+                    ": could not be used: " + message), self.browser.evaluate(status))
+        # A slow answer shows what is being fetched while it comes.
+        shared("script=OTHER/slow")
+        self.browser.wait_for("window.mazewalk && %s.startsWith('Fetching the script %s/slow"
+                              "\u2026')" % (status, other.origin))
+        if not script:
+            self.skipTest("no walk script to serve")
+        # Scripts and pictures of any names stay apart: a script named as the packed picture,
+        # or as the folder of the walk's GIF, and a script and a picture of one name.
+        for query in ("script=OTHER/image.mur", "script=OTHER/made"):
+            with self.subTest(query=query):
+                shared(query)
+                self.browser.wait_for("window.mazewalk && window.mazewalk.ended", timeout=60)
+                self.assertEqual(self.browser.evaluate("window.mazewalk.frames"),
+                                 self.stored_frames())
+        shared("script=OTHER/b/pic.mur&picture=OTHER/a/pic.mur")
+        self.browser.wait_for("window.mazewalk && window.mazewalk.ended", timeout=60)
+        frames = self.browser.evaluate("window.mazewalk.frames")
+        self.assertGreater(len(frames), 100)
+        runner = self.runner_frames(raw, "pic.mur")
+        if runner is not None:
+            self.assertEqual(frames, runner)
+        # A picture of a long name walks, handed to the demo under a short one and offered
+        # under its own.
+        long_name = ("Screenshot 2024-01-04 at 10.15.32 - holiday in the mountains with family"
+                     " (edited).gif")
+        self.assertGreaterEqual(len(long_name), 80)
+        for how in ("drop", "address"):
+            with self.subTest(how=how):
+                if how == "drop":
+                    self.open("?script=walk.script")
+                    self.drop(long_name, rings)
+                else:
+                    with open(os.path.join(folder, long_name), "wb") as f:
+                        f.write(rings)
+                    shared("script=walk.script&picture=OTHER/" +
+                           urllib.parse.quote(long_name))
+                self.browser.wait_for("window.mazewalk && window.mazewalk.ended &&"
+                                      " window.mazewalk.frames.length > 100", timeout=60)
+                self.assertEqual(self.browser.evaluate(
+                    "document.getElementById('download').download"), long_name)
+                runner = self.runner_frames(rings, "picture.gif")
+                if runner is not None:
+                    self.assertEqual(self.browser.evaluate("window.mazewalk.frames"), runner)
+
+    def test_pictures_beyond_the_converters_limits(self):
+        # A GIF87a and a raw picture whose headers declare more pixels than the converter
+        # takes, and photos (where the page converts them) beyond its pixels or its decoder's
+        # memory: refused with the converter's message, naming the page's own limit, before
+        # anything is decoded.
+        self.open()
+        pixels = " pixels, more than the limit of 134217728 (the most the page takes)"
+        tiny = (b"GIF87a" + struct.pack("<HHBBB", 46000, 46000, 0, 0, 0) + b"," +
+                struct.pack("<HHHHB", 0, 0, 46000, 46000, 0) + b"\x02\x02\x4c\x01\x00;")
+
+        def png_header(width, height, depth):
+            header = struct.pack(">IIBBBBB", width, height, depth, 0, 0, 0, 0)  # grey
+            return (b"\x89PNG\r\n\x1a\n" + struct.pack(">I", 13) + b"IHDR" + header +
+                    struct.pack(">I", zlib.crc32(b"IHDR" + header)))
+        cases = [("huge.gif", tiny, "46000 x 46000" + pixels),
+                 ("huge.mur", struct.pack(">HH", 30000, 30000) + bytes(800),
+                  "30000 x 30000" + pixels)]
+        if self.photos():
+            # Grey, as the reader refuses colour this large for its own reason first; then
+            # within the pixels, at 16 bits a sample (8 bytes a pixel) beyond the memory.
+            cases += [("huge.png", png_header(12000, 12000, 8), "12000 x 12000" + pixels),
+                      ("deep.png", png_header(6000, 6000, 16), "6000 x 6000 at 8 bytes a pixel"
+                       " needs 288000000 bytes, more than the limit of 268435456 (the most the"
+                       " page takes)")]
+        status = "document.getElementById('status').textContent"
+        for name, data, message in cases:
+            with self.subTest(name=name):
+                self.drop(name, data)
+                self.browser.wait_for("%s.startsWith('%s: ')" % (status, name))
+                self.assertEqual(self.browser.evaluate(status), "%s: %s" % (name, message))
+                self.assertEqual(self.browser.evaluate("window.mazewalk.starts"), 1)
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def test_page_folder_holds_its_list_and_no_debug_information(self):
+        listed = os.environ.get("MAZEWALK_PAGE_FILES")
+        if not listed:
+            self.skipTest("no list of the page's files named")
+        with open(listed) as f:
+            files = sorted(line.strip() for line in f if line.strip())
+        held = sorted(os.path.relpath(os.path.join(top, name), PAGE_FOLDER)
+                      for top, _, names in os.walk(PAGE_FOLDER) for name in names)
+        self.assertEqual(held, files)
+        # The WebAssembly's sections: no custom section of DWARF (.debug_*).
+        with open(os.path.join(PAGE_FOLDER, "mazewalk.wasm"), "rb") as f:
+            wasm = f.read()
+        self.assertEqual(wasm[:4], b"\0asm")
+
+        def leb(at):
+            value, shift = 0, 0
+            while True:
+                byte = wasm[at]
+                value |= (byte & 127) << shift
+                at, shift = at + 1, shift + 7
+                if byte < 128:
+                    return value, at
+        custom, at = [], 8
+        while at < len(wasm):
+            kind = wasm[at]
+            size, body = leb(at + 1)
+            if kind == 0:
+                length, name = leb(body)
+                custom.append(wasm[name:name + length].decode())
+            at = body + size
+        self.assertEqual([name for name in custom if name.startswith(".debug")], [])
+
+    def test_make_web_on_a_port_that_is_taken(self):
+        serve = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
+                             "serve-page")
+        run = subprocess.run([sys.executable, serve, PAGE_FOLDER, str(self.server.port)],
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        self.assertEqual(run.returncode, 1)
+        self.assertEqual(run.stdout, b"")
+        lines = run.stderr.decode().splitlines()
+        self.assertEqual(len(lines), 1, lines)
+        self.assertIn("port %d" % self.server.port, lines[0])
+        self.assertIn("WEB_PORT", lines[0])
+
+    def test_installable_offline_and_updated(self):
+        # A copy of the page's folder, for a new build to be made in.
+        cmake = os.environ.get("MAZEWALK_CMAKE") or shutil.which("cmake")
+        listed = os.environ.get("MAZEWALK_PAGE_FILES")
+        if not cmake or not listed:
+            self.skipTest("no cmake or no list of the page's files to make a new build with")
+        copy = os.path.join(tempfile.mkdtemp(prefix="mazewalk-page-"), "page")
+        self.addCleanup(shutil.rmtree, os.path.dirname(copy), True)
+        shutil.copytree(PAGE_FOLDER, copy)
+        server = cdp.Server(copy)
+        self.addCleanup(server.close)
+        home = "http://127.0.0.1:%d/" % server.port
+        title = self.stored_frames()[1].split()[1]
+        showing_title = ("window.mazewalk && window.mazewalk.lastDigest &&"
+                         " window.mazewalk.lastDigest.split(' ')[1] === '%s'" % title)
+        caches = "caches.keys()"
+
+        # One load: a service worker controls the page, which the browser can install.
+        self.browser.call("Page.navigate", url=home)
+        self.browser.wait_for("navigator.serviceWorker.controller !== null")
+        self.assertEqual(self.browser.call("Page.getInstallabilityErrors")
+                         ["installabilityErrors"], [])
+        first = self.browser.evaluate(caches)
+        self.assertEqual(len(first), 1)
+
+        # Without a network: the title screen, and a scripted walk to the runner's frames.
+        self.browser.call("Network.enable")
+        self.browser.call("Network.emulateNetworkConditions", offline=True, latency=0,
+                          downloadThroughput=-1, uploadThroughput=-1)
+        self.browser.call("Page.reload")
+        self.browser.wait_for(showing_title, timeout=60)
+        self.browser.call("Page.navigate", url=home + "index.html?script=walk.script")
+        self.browser.wait_for("window.mazewalk && window.mazewalk.ended", timeout=60)
+        self.assertEqual(self.browser.evaluate("window.mazewalk.frames"), self.stored_frames())
+        self.browser.call("Network.emulateNetworkConditions", offline=False, latency=0,
+                          downloadThroughput=-1, uploadThroughput=-1)
+
+        # A new build served: taken after a reload, its cache alone kept.
+        with open(os.path.join(copy, "index.html")) as f:
+            page = f.read()
+        with open(os.path.join(copy, "index.html"), "w") as f:
+            f.write(page.replace("<head>", '<head><meta name="build" content="next">', 1))
+        subprocess.run([cmake, "-DPAGE=" + copy, "-DFILES=" + listed,
+                        "-DTEMPLATE=" + os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                     "..", "..", "kernel", "web", "sw.js"),
+                        "-P", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                           "..", "kernel", "web", "worker.cmake")], check=True)
+        self.browser.call("Page.navigate", url=home)
+        self.browser.wait_for("window.mazewalk && document.getElementById('status').textContent"
+                              ".startsWith('A new version of the page is ready')", timeout=60)
+        # The old build's cache goes once the new worker has taken over.
+        self.browser.wait_for("caches.keys().then((names) => names.length === 1 &&"
+                              " names[0] !== '%s')" % first[0])
+        self.browser.call("Page.reload")
+        self.browser.wait_for(showing_title, timeout=60)
+        self.assertTrue(self.browser.evaluate("!!document.querySelector('meta[name=build]')"))
+        self.assertEqual(self.browser.console_errors(), [])
+
     def downloads(self):
         """A fresh folder the page's downloads go to."""
         folder = tempfile.mkdtemp(prefix="mazewalk-downloads-")
@@ -343,9 +748,9 @@ class PageTest(unittest.TestCase):
                               windowsVirtualKeyCode=vk)
 
     FULL = "document.fullscreenElement === document.getElementById('stage')"
-    ZOOM = """(() => { const c = document.getElementById('screen');
-        return [parseFloat(c.style.width) / c.width, parseFloat(c.style.height) / c.height,
-                innerWidth, innerHeight]; })()"""
+    ZOOM = """(() => { const c = document.getElementById('screen'),
+                             r = c.getBoundingClientRect();
+        return [r.width / c.width, r.height / c.height, innerWidth, innerHeight]; })()"""
 
     def test_full_screen_keeps_a_whole_zoom(self):
         folder = self.downloads()
@@ -371,8 +776,10 @@ class PageTest(unittest.TestCase):
                     zx, zy, w, h = self.browser.evaluate(self.ZOOM)
                     self.assertEqual(zx, zy)
                     self.assertEqual(zx, int(zx))
-                    room = h if full else h - 200  # the room the text lines keep
-                    self.assertEqual(zx, max(1, min(w // self.width, room // self.height)))
+                    # In full screen the largest that fits the screen; outside it the zoom
+                    # the page's layout chose (the phone test checks it).
+                    self.assertEqual(zx, max(1, min(w // self.width, h // self.height)) if full
+                                     else self.browser.evaluate("window.mazewalk.zoom"))
                     if full:
                         # The walk in the middle of a black screen.
                         stage, screen = self.browser.evaluate(
@@ -478,14 +885,12 @@ class PageTest(unittest.TestCase):
                 self.assertTrue(f.read() == gif, "the page's GIF differs from the runner's")
 
         # Shared as a link, the recording and its picture play on the page as they did.
-        shared = tempfile.mkdtemp(prefix="shared-", dir=PAGE_FOLDER)
-        self.addCleanup(shutil.rmtree, shared, True)
+        shared, other = self.other_server()
         for name in ("mazewalk-walk.script", "rings.gif"):
             shutil.copy(os.path.join(folder, name), shared)
-        where = os.path.basename(shared)
         self.browser.call("Page.navigate", url="http://127.0.0.1:%d/index.html?script=%s/"
                           "mazewalk-walk.script&picture=%s/rings.gif"
-                          % (self.server.port, where, where))
+                          % (self.server.port, other.origin, other.origin))
         self.browser.wait_for("window.mazewalk && window.mazewalk.ended", timeout=60)
         self.assertEqual(self.browser.evaluate("window.mazewalk.frames"), frames)
         self.assertEqual(self.browser.console_errors(), [])
@@ -578,19 +983,25 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.browser.console_errors(), [])
 
     def test_scripts_that_cannot_be_played(self):
-        # A missing script, and a file that is no script (the packed picture): the parser's
-        # line on the page, no walk, no error in the console.
+        # A script the server does not have: its answer on the page, and the title screen of a
+        # walk of one's own. A file that is no script (the packed picture): the parser's line
+        # on the page, no walk. No error in the console.
         status = "document.getElementById('status').textContent"
-        for name, message in [("missing.script", "cannot read missing.script"),
-                              ("image.mur", "image.mur:1: ")]:
+        title = self.stored_frames()[1].split()[1]
+        for name, message, walks in [
+                ("missing.script", "missing.script: could not be used: the server answered 404"
+                 " File not found", True),
+                ("image.mur", "The test script could not be played: image.mur:1: ", False)]:
             with self.subTest(name=name):
                 self.browser.call("Page.navigate", url="http://127.0.0.1:%d/index.html?script=%s"
                                   % (self.server.port, name))
-                self.browser.wait_for("window.mazewalk && %s !== ''" % status)
-                self.assertTrue(self.browser.evaluate(status).startswith(
-                    "The test script could not be played: " + message))
-                self.assertFalse(self.browser.evaluate("window.mazewalk.running"))
-                self.assertIsNone(self.browser.evaluate("window.mazewalk.lastDigest"))
+                self.browser.wait_for("window.mazewalk && %s.startsWith('%s')" % (status, message))
+                if walks:
+                    self.browser.wait_for("window.mazewalk.lastDigest && window.mazewalk"
+                                          ".lastDigest.split(' ')[1] === '%s'" % title)
+                else:
+                    self.assertFalse(self.browser.evaluate("window.mazewalk.running"))
+                    self.assertIsNone(self.browser.evaluate("window.mazewalk.lastDigest"))
                 # The page asks the server for a script it does not pack: the browser reports
                 # missing.script's absence (the console's record goes on over both cases).
                 errors = [e for e in self.browser.console_errors() if "404" not in e]

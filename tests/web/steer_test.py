@@ -4,8 +4,8 @@
 #
 #   python3 steer_test.py PAGE_FOLDER FRAME_LIST [unittest options]
 #
-# MAZEWALK_RUNNER names the headless runner of the page's screen size; without it the replays
-# are skipped.
+# MAZEWALK_RUNNER names the headless runner of the page's screen size, MAZEWALK_DEFAULT_PICTURE
+# the picture packed with the page; without the runner the replays are skipped.
 import os
 import shutil
 import subprocess
@@ -70,7 +70,7 @@ class SteerTest(unittest.TestCase):
             self.skipTest("no headless runner to replay with")
         beside = tempfile.mkdtemp(prefix="mazewalk-steer-")
         self.addCleanup(shutil.rmtree, beside, True)
-        shutil.copy(os.path.join(page_test.PAGE_FOLDER, "assets", "image.mur"), beside)
+        shutil.copy(os.environ["MAZEWALK_DEFAULT_PICTURE"], beside)
         run = subprocess.run([runner, "--script", os.path.join(folder, "mazewalk-walk.script"),
                               "--digests", "runner.txt"], cwd=beside,
                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
