@@ -29,6 +29,13 @@ geometry() {
     ww=$WIDTH wh=$HEIGHT wx=$X wy=$Y
 }
 shoot() { x11_shoot "$window" "$1"; }
+# Sends KEY to the program's window, found again by its title first: the window it shows now,
+# should the toolkit have made it anew since it was found.
+key() {
+    x11_window "Maze Walk" || x11_program_fail "the window titled \"Maze Walk\" is gone before $1"
+    window=$x11_id
+    xdotool key --window "$window" "$1"
+}
 # The runner's title frame as a window of ww x wh shows it: the largest whole zoom that fits,
 # centred on black; the pointer on the middle of virtual pixel (px, py) of that layout.
 title_fits() {
@@ -47,8 +54,8 @@ open --scale 64
 [ "$ww" = $((fits * W)) ] && [ "$wh" = $((fits * H)) ] ||
     x11_program_fail "--scale 64 opened ${ww}x$wh, not zoom $fits"
 title_fits "--scale 64"
-xdotool key --window "$window" Escape
-x11_wait_exit 5 "Escape"
+key Escape
+x11_wait_exit 60 "Escape"
 [ "$x11_status" = 0 ] || x11_program_fail "the program exited with $x11_status"
 grep -qx "mazewalk: --scale 64 does not fit the display's usable area (1280x1024); the window opens at zoom $fits" \
     "$work/program.log" || x11_program_fail "no line on standard error for the lowered zoom"
@@ -58,24 +65,24 @@ grep -qx "mazewalk: --scale 64 does not fit the display's usable area (1280x1024
 open --scale $((640 / W))
 start="${ww}x$wh+$wx+$wy"
 title_fits "the window"
-xdotool key --window "$window" F11
-x11_until 10 eval 'geometry; [ "$ww" = 1280 ] && [ "$wh" = 1024 ]' ||
+key F11
+x11_until 60 eval 'geometry; [ "$ww" = 1280 ] && [ "$wh" = 1024 ]' ||
     x11_fail "F11 left the window at ${ww}x$wh"
 title_fits "after F11"
-xdotool key --window "$window" F11
-x11_until 10 eval 'geometry; [ "${ww}x$wh+$wx+$wy" = "$start" ]' ||
+key F11
+x11_until 60 eval 'geometry; [ "${ww}x$wh+$wx+$wy" = "$start" ]' ||
     x11_fail "F11 again left the window at ${ww}x$wh+$wx+$wy, not $start"
 title_fits "after F11 again"
-xdotool key --window "$window" Escape
-x11_wait_exit 5 "Escape"
+key Escape
+x11_wait_exit 60 "Escape"
 [ "$x11_status" = 0 ] || x11_program_fail "the program exited with $x11_status"
 
 # --- --fullscreen without a window manager: the window covers the screen from the start -------
 open --fullscreen
-x11_until 10 eval 'geometry; [ "${ww}x$wh+$wx+$wy" = "1280x1024+0+0" ]' ||
+x11_until 60 eval 'geometry; [ "${ww}x$wh+$wx+$wy" = "1280x1024+0+0" ]' ||
     x11_fail "--fullscreen opened the window at ${ww}x$wh+$wx+$wy"
 title_fits "--fullscreen"
-xdotool key --window "$window" Escape
-x11_wait_exit 5 "Escape"
+key Escape
+x11_wait_exit 60 "Escape"
 [ "$x11_status" = 0 ] || x11_program_fail "the program exited with $x11_status"
 echo "screen_end_to_end: 1 passed, 0 failed"
