@@ -30,38 +30,11 @@ help:
 deps:
 	@tools/install-deps all
 
-# Every configuration is built and tested even when one before it failed; each one's time and
-# result is printed after it and in a closing table (with the tests that failed or were skipped
-# by name), and the run fails if any configuration did. Each configuration's output is also
-# kept in build/make-test/NAME.log.
-# Test names one a line to one line, without GoogleTest's parameter comments.
-TEST_NAMES = sed 's/ *\# GetParam() = .*//' | paste -sd ' '
+# Every configuration is built and tested even when one before it failed, with a closing table
+# of their times and results (tools/test-all). The loop is a script of its own so that
+# `make -n test` only shows it.
 test: deps
-	@mkdir -p build/make-test; table=""; failures=0; all=$$(date +%s); \
-	for p in $(PRESETS); do \
-	    start=$$(date +%s); log=build/make-test/$$p.log; \
-	    failed_list=build/$$p/Testing/Temporary/LastTestsFailed.log; \
-	    rm -f "$$failed_list"; \
-	    { $(MAKE) --no-print-directory test-$$p 2>&1; echo $$? >"$$log.status"; } | tee "$$log"; \
-	    took=$$(( $$(date +%s) - start )); \
-	    if [ "$$(cat "$$log.status")" = 0 ]; then result=passed; else \
-	        failures=$$((failures + 1)); \
-	        if [ -s "$$failed_list" ]; then \
-	            result="FAILED: $$(cut -d: -f2- "$$failed_list" | $(TEST_NAMES))"; \
-	        else result="FAILED before its tests ran (configure or build; see $$log)"; fi; \
-	    fi; \
-	    skipped=$$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(Skipped\|Disabled\))$$/\1/p' "$$log" | \
-	        $(TEST_NAMES)); \
-	    [ -z "$$skipped" ] || result="$$result; skipped: $$skipped"; \
-	    rm -f "$$log.status"; \
-	    echo "=== $$p: $$took s, $$result"; \
-	    table="$$table$$(printf '%-24s %5d s  %s' $$p $$took "$$result")\n"; \
-	done; \
-	echo; \
-	if [ $$failures = 0 ]; then echo "make test: all configurations passed"; \
-	else echo "make test: $$failures configuration(s) FAILED"; fi; \
-	printf '%b%-24s %5d s\n' "$$table" total $$(( $$(date +%s) - all )); \
-	[ $$failures = 0 ]
+	@tools/test-all $(PRESETS)
 
 # One configuration: make test-headless, make test-sdl-640, ... The end-to-end tests take their
 # headless reference trees from build/, where `make test` has built them first.
