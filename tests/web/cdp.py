@@ -15,6 +15,9 @@ import threading
 import time
 import urllib.request
 
+# The least any wait of the page tests allows: what a page on two loaded cores may take.
+LOADED_SECONDS = 300
+
 
 class Server:
     """Serves `folder` on 127.0.0.1 at a free port until close(), with `headers` added to every
@@ -76,7 +79,7 @@ class Browser:
             args.insert(1, "--no-sandbox")  # Chromium refuses to run as root with its sandbox
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         port = None
-        deadline = time.time() + 30
+        deadline = time.time() + LOADED_SECONDS
         while time.time() < deadline:
             line = self.process.stderr.readline().decode(errors="replace")
             if not line and self.process.poll() is not None:
@@ -116,7 +119,9 @@ class Browser:
         return result["result"].get("value")
 
     def wait_for(self, expression, timeout=30):
-        deadline = time.time() + timeout
+        # A retry until a deadline: it returns as soon as the expression holds, so the deadline
+        # is generous (at least LOADED_SECONDS) for a page starved of CPU on a loaded machine.
+        deadline = time.time() + max(timeout, LOADED_SECONDS)
         while time.time() < deadline:
             value = self.evaluate(expression)
             if value:

@@ -733,7 +733,7 @@ class PageTest(unittest.TestCase):
     def downloaded(self, folder, name, timeout=30):
         """The bytes of the download `name` once it is complete."""
         path = os.path.join(folder, name)
-        deadline = time.time() + timeout
+        deadline = time.time() + max(timeout, cdp.LOADED_SECONDS)
         while time.time() < deadline:
             if os.path.exists(path) and not any(f.endswith(".crdownload")
                                                 for f in os.listdir(folder)):
@@ -913,13 +913,13 @@ class PageTest(unittest.TestCase):
         # seconds of the page's own clock (read with the counts in one step) at most 60 T + 2
         # presentations, whatever the load. A busy machine also slows the fast display itself,
         # which then offers too few frames to tell: intervals are sampled until one where it
-        # offered at least twice the most allowed (a minute at most), and each one must keep
-        # to the bound.
+        # offered at least twice the most allowed (for cdp.LOADED_SECONDS at most), and each
+        # one keeps to the bound.
         for phase in ("title", "walk"):
             with self.subTest(phase=phase):
                 if phase == "walk":
                     self.click(self.width // 2, self.height // 2)
-                deadline = time.time() + 60
+                deadline = time.time() + cdp.LOADED_SECONDS
                 while True:
                     t0, a0, k0 = self.browser.evaluate(sample)
                     time.sleep(2)

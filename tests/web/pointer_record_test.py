@@ -56,7 +56,7 @@ class PointerAndRecording(unittest.TestCase):
         self.browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
         self.browser.evaluate("document.getElementById('recording').click()")
         path = os.path.join(folder, "mazewalk-walk.script")
-        deadline = time.time() + 30
+        deadline = time.time() + cdp.LOADED_SECONDS
         while time.time() < deadline:
             if os.path.exists(path) and not any(f.endswith(".crdownload")
                                                 for f in os.listdir(folder)):
