@@ -1249,6 +1249,24 @@ class PageTest(unittest.TestCase):
             self.assertEqual(hashlib.sha256(data).hexdigest(), sums[name], name)
 
 
+def each_in_a_process_of_its_own():
+    """Runs every test of PageTest in a Python process of its own, one after another, so that
+    nothing a test leaves running (a server's thread, a browser's last process) costs the next
+    one its share of a small machine; the status is 1 if any failed."""
+    names = unittest.TestLoader().getTestCaseNames(PageTest)
+    failed = []
+    for name in names:
+        run = subprocess.run([sys.executable, os.path.abspath(__file__), PAGE_FOLDER, FRAME_LIST,
+                              "PageTest." + name])
+        if run.returncode != 0:
+            failed.append(name)
+    print("page_test: %d tests, %d failed%s" % (len(names), len(failed),
+                                                 (": " + " ".join(failed)) if failed else ""))
+    return 1 if failed else 0
+
+
 if __name__ == "__main__":
     PAGE_FOLDER, FRAME_LIST = sys.argv[1], sys.argv[2]
+    if len(sys.argv) == 3:
+        sys.exit(each_in_a_process_of_its_own())
     unittest.main(argv=[sys.argv[0]] + sys.argv[3:])
