@@ -57,7 +57,7 @@ moved=$x11_count
 echo "end_to_end: walking changed $moved window pixels"
 
 # --- the end: the right button closes the window and the program exits 0 ---------------------
-xdotool click --window "$window" 3
+x11_end_click "$window" 3
 x11_wait_exit 60 "the right button"
 [ "$x11_status" = 0 ] || x11_program_fail "the program exited with $x11_status"
 echo "end_to_end: the right button ended the program with exit status 0"

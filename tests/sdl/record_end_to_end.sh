@@ -88,7 +88,7 @@ sleep 0.4
 still map3 map "the key did not reach the window: the map's scale did not change"
 xdotool mouseup --window "$window" 1
 sleep 0.3
-xdotool click --window "$window" 3
+x11_end_click "$window" 3
 x11_wait_exit 60 "the right button"
 [ "$x11_status" = 0 ] || x11_program_fail "the program exited with $x11_status"
 # The program's own lines only, and it has none here: no sound library start-up noise either.

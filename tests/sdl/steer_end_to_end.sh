@@ -83,8 +83,8 @@ sleep 0.4
 release s
 sleep 0.3
 still back turn "S did not walk back"
-xdotool key --window "$window" Escape
-x11_wait_exit 5 "Escape"
+x11_end_key "$window" Escape
+x11_wait_exit 60 "Escape"
 [ "$x11_status" = 0 ] || x11_program_fail "the program exited with $x11_status"
 [ ! -s "$work/program.log" ] || x11_program_fail "the program wrote the lines above"
 

@@ -118,6 +118,17 @@ x11_window() {
     x11_w=$WIDTH x11_h=$HEIGHT
 }
 
+# Send KEY or BUTTON to WINDOW for a program that may end on the press: the window can be gone
+# before the release is sent, so only the press must reach it (the caller waits for the exit).
+x11_end_key() {
+    xdotool keydown --window "$1" "$2"
+    xdotool keyup --window "$1" "$2" 2>/dev/null || true
+}
+x11_end_click() {
+    xdotool mousedown --window "$1" "$2"
+    xdotool mouseup --window "$1" "$2" 2>/dev/null || true
+}
+
 x11_point() { xdotool mousemove --window "$1" "$2" "$3"; }
 x11_move() { xdotool mousemove "$1" "$2"; }
 
