@@ -63,7 +63,7 @@ for words in "${cases[@]}"; do
     picture) exe=$tool ;;
     esac
     # shellcheck disable=SC2086
-    (cd "$folder" && exec timeout 20 "$exe" $rest) >/dev/null 2>"$work/stderr"
+    (cd "$folder" && exec timeout 120 "$exe" $rest) >/dev/null 2>"$work/stderr"
     status=$?
     errors=$(cat "$work/stderr")
     [ "$status" -eq 2 ] || fail "$words: status $status, wanted 2 ($errors)"

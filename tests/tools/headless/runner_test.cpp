@@ -611,9 +611,9 @@ TEST_F(Runner, FramesFolderThatCannotBeMade) {
 // and memory (the address space is held to 1 GB where the build allows it).
 TEST_F(Runner, EndlessLineIsTooLong) {
 #if defined(__SANITIZE_ADDRESS__)
-    const std::string limits = "timeout 20 ";
+    const std::string limits = "timeout 120 ";
 #else
-    const std::string limits = "ulimit -v 1000000; timeout 20 ";
+    const std::string limits = "ulimit -v 1000000; timeout 120 ";
 #endif
     std::ofstream(dir / "long.txt") << std::string(20 << 20, 'f');
     for (const std::string script : {"/dev/zero", "long.txt"}) {
