@@ -1,6 +1,6 @@
 // main.cpp -- the program's entry: start-up steps, the demo, and where the shut-down returns
 #include "demo/demo.h"
-#include "kernel/win32/win32.h"
+#include "kernel/windows/windows_backend.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show) {
     try {
