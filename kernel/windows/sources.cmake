@@ -12,6 +12,8 @@
 #                                   true-colour variant, which turns pointer positions)
 #   MAZEWALK_WIN32_RESOURCES        the blank cursor's resource script, which the 32-bit
 #                                   programs list and the 16-bit one includes
+#   MAZEWALK_WIN32_RUN_SOURCES      the 32-bit programs' WinMain body, which each program's
+#                                   entry calls with its start-up steps
 #   MAZEWALK_PALETTE_DISPLAY_SOURCES  the WinG display (kernel/win32): display test and window
 #                                   procedure, page bitmaps, identity palette and its realisation
 #   MAZEWALK_PALETTE_LAYER_SOURCES  set_palette's step on that display (not the true-colour
@@ -40,6 +42,7 @@ mazewalk_windows_list(MAZEWALK_WINDOWS_SOURCES window_class.cpp window_place.cpp
 mazewalk_windows_list(MAZEWALK_WINDOWS_FILE_SOURCES files.cpp console_lines.cpp)
 mazewalk_windows_list(MAZEWALK_WINDOWS_DRAIN_SOURCES drain.cpp)
 mazewalk_windows_list(MAZEWALK_WIN32_RESOURCES mazewalk.rc)
+mazewalk_windows_list(MAZEWALK_WIN32_RUN_SOURCES run_program.cpp)
 mazewalk_windows_list(MAZEWALK_PALETTE_DISPLAY_SOURCES ../win32/window.cpp ../win32/pages.cpp
     ../win32/palette.cpp)
 mazewalk_windows_list(MAZEWALK_PALETTE_LAYER_SOURCES ../win32/palette_layer.cpp)
