@@ -128,4 +128,3 @@ void release_window();
 void shut_down();
 // Leaves for the entry point when the window has been destroyed; otherwise returns.
 void leave_if_destroyed();
-
