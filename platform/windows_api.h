@@ -1,12 +1,13 @@
 // windows_api.h -- the platform names a Windows backend is written against, and nothing else
 // of the platform
 //
-// Every file of the Windows backends (kernel/win32/, and over it kernel/win16/ and kernel/gdi/)
-// includes this in place of the system headers. In a 32-bit build the names are the host's
-// <windows.h>; in a 16-bit build's program code the stand-in Windows 3.1 (platform/win31/)
-// supplies the same names with the 16-bit platform's types, so the backend's files compile
-// unchanged over it. Calls that only a 32-bit host has are wrapped here (platform_*, made in
-// windows_api.cpp); the DIB sections are used only by the WinG-style surfaces (platform/wing/).
+// Every file of the Windows backends (kernel/windows/ and, over it, kernel/win32/,
+// kernel/truecolour/, kernel/win16/ and kernel/gdi/) includes this in place of the system
+// headers. In a 32-bit build the names are the host's <windows.h>; in a 16-bit build's program
+// code the stand-in Windows 3.1 (platform/win31/) supplies the same names with the 16-bit
+// platform's types, so the backend's files compile unchanged over it. Calls that only a 32-bit
+// host has are wrapped here (platform_*, made in windows_api.cpp); the DIB sections are used
+// only by the WinG-style surfaces (platform/wing/).
 //
 // USER:   RegisterClassA, CreateWindowExA, DestroyWindow, ShowWindow, UpdateWindow,
 //         SetWindowPos, GetClientRect, GetWindowLongA, DefWindowProcA, PeekMessageA,

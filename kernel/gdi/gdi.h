@@ -8,11 +8,11 @@
 #include <cstdint>
 
 #include "kernel/kernel.h"
-#include "kernel/win32/win32.h"
+#include "kernel/windows/windows_backend.h"
 
 // The window, its cursors, its class and the start-up and shut-down steps are the Windows
-// backend's (kernel/win32/win32.h); create_pages, free_pages, display_init and the window
-// procedure are this page model's own.
+// backends' (kernel/windows/windows_backend.h); create_pages, free_pages, free_palette,
+// display_init and the window procedure are this page model's own.
 extern HDC draw_dc;    // every drawing operation draws into it
 extern HDC scratch_dc; // the second end of block copies; holds glyph_bitmap when idle
 extern HBITMAP page_bitmap[2];

@@ -1,14 +1,15 @@
 // truecolour.h -- the true-colour variant of the Windows backend: on a display of 15 bits or
 // more the show page is copied through its colour table, kept equal to the display palette
 //
-// On any other display every step is the WinG build's (kernel/win32), which this folder's
-// entry points call by their own names: the variant's start-up, display test and window
-// procedure fall back to start_window's steps, display_init and window_procedure.
+// On any other display every step is the WinG build's (the palette display of
+// kernel/windows/palette_display.h), which this folder's entry points call by their own names:
+// the variant's start-up, display test and window procedure fall back to start_window's steps,
+// display_init and window_procedure.
 #pragma once
 
 #include <cstdint>
 
-#include "kernel/win32/win32.h"
+#include "kernel/windows/palette_display.h"
 
 // 1 when the display shows the colour tables' colours themselves (15 bits or more): no
 // hardware palette, and the window can be resized and shown full screen.

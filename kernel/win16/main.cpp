@@ -1,8 +1,8 @@
 // main.cpp -- the program's entry in the 16-bit build: the Catch that the shut-down returns
 // through, the start-up steps and the demo
 #include "demo/demo.h"
-#include "kernel/win16/exit_context.h"
-#include "kernel/win32/win32.h"
+#include "kernel/windows/exit_context.h"
+#include "kernel/windows/windows_backend.h"
 
 CATCHBUF exit_context;
 

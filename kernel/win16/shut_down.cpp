@@ -4,8 +4,8 @@
 // The Throw is made inside the window procedure; the stand-in Windows 3.1 takes the jump once the
 // call that destroyed the window (DispatchMessage, DestroyWindow) is back in the program's code.
 #include "kernel/layer.h"
-#include "kernel/win16/exit_context.h"
-#include "kernel/win32/win32.h"
+#include "kernel/windows/exit_context.h"
+#include "kernel/windows/windows_backend.h"
 
 void shut_down() {
     release_window();

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "kernel/win32/script_feed.h"
-#include "kernel/win32/win32.h"
+#include "kernel/windows/windows_backend.h"
 
 static int32_t presentation = -1;
 static DWORD first_tick;

@@ -2,7 +2,7 @@
 // presentation steps that reach them: the repaint after a palette change, page selection
 #include "kernel/layer.h"
 #include "kernel/page_memory.h"
-#include "kernel/win32/win32.h"
+#include "kernel/windows/palette_display.h"
 
 HDC wing_dc;
 HBITMAP page_bitmaps[2];

@@ -6,7 +6,7 @@
 // animating the reserved entries of the logical palette in place; the page colour tables are
 // then read back from it.
 #include "kernel/layer.h"
-#include "kernel/win32/win32.h"
+#include "kernel/windows/palette_display.h"
 
 HPALETTE logical_palette;
 COLORREF saved_system_colours[19];

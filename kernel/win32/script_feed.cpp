@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "kernel/win32/win32.h"
+#include "kernel/windows/windows_backend.h"
 #include "script/script.h"
 
 // The system menu's Close (WM_CLOSE, the same number on both platforms; the 16-bit header

@@ -5,7 +5,7 @@
 // outermost system call that ran the destruction has returned: no exception ever unwinds through
 // the system's frames.
 #include "kernel/layer.h"
-#include "kernel/win32/win32.h"
+#include "kernel/windows/windows_backend.h"
 
 int system_call_depth = 0;
 

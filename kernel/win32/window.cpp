@@ -1,5 +1,5 @@
 // window.cpp -- the window's names, the display test, the window and its procedure
-#include "kernel/win32/win32.h"
+#include "kernel/windows/palette_display.h"
 
 const char window_class_name[] = "MazeWalkWClass";
 const char window_title[] = "Maze Walk";

@@ -1,7 +1,7 @@
 // gdi_fixture.cpp -- the window and pages the GDI tests draw into
 #include "tests/gdi/gdi_fixture.h"
 
-#include "kernel/win16/exit_context.h"
+#include "kernel/windows/exit_context.h"
 #include "tests/gdi/readback.h"
 
 // The tests never end the window: the shut-down's Throw has nowhere to go here.

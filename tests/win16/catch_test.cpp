@@ -4,8 +4,8 @@
 
 #include "kernel/layer.h"
 #include "kernel/page_memory.h"
-#include "kernel/win16/exit_context.h"
-#include "kernel/win32/win32.h"
+#include "kernel/windows/exit_context.h"
+#include "kernel/windows/windows_backend.h"
 #include "open_pages.h"
 
 namespace {

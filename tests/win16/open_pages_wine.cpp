@@ -2,9 +2,9 @@
 // its two page bitmaps, made as WinMain makes them; a previous window is closed through the
 // shut-down and its Throw
 #include "kernel/page_memory.h"
-#include "kernel/win16/exit_context.h"
+#include "kernel/windows/exit_context.h"
+#include "kernel/windows/palette_display.h"
 #include "platform/win31/wing_ordinals.h"
-#include "kernel/win32/win32.h"
 #include "open_pages.h"
 
 CATCHBUF exit_context;

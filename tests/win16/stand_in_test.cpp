@@ -7,7 +7,7 @@
 
 #include "kernel/page_memory.h"
 #include "platform/win31/wing_ordinals.h"
-#include "kernel/win32/win32.h"
+#include "kernel/windows/palette_display.h"
 #include "open_pages.h"
 
 static_assert(sizeof(HWND) == 2 && sizeof(HDC) == 2 && sizeof(HPALETTE) == 2);

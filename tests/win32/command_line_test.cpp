@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kernel/win32/win32.h"
+#include "kernel/windows/palette_display.h"
 
 struct SplitCase {
     const char *line;

@@ -10,7 +10,7 @@ set(MAZEWALK_FRAMES_DIR ${CMAKE_CURRENT_LIST_DIR})
 # hook files: its objects are linked whole, ahead of any member of the program's own
 # mazewalk_kernel archive (which the demo's and loaders' link interface names), so no object of
 # the unscripted layer can stand in for a scripted one.
-include(${PROJECT_SOURCE_DIR}/kernel/win32/sources.cmake)
+include(${PROJECT_SOURCE_DIR}/kernel/windows/sources.cmake)
 function(mazewalk_frames_test prefix)
     mazewalk_absolute_sources(mazewalk_kernel kernel_sources)
     add_library(mazewalk_kernel_frames OBJECT ${kernel_sources}

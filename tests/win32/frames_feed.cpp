@@ -12,7 +12,7 @@
 #include "kernel/display/display.h"
 #include "kernel/page_memory.h"
 #include "kernel/win32/script_feed.h"
-#include "kernel/win32/win32.h"
+#include "kernel/windows/palette_display.h"
 
 static int32_t presentation = -1;
 static int feeding = 1;

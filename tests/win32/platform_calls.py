@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """platform_calls.py -- the Windows backend makes only the platform calls its header lists.
 
-Usage: platform_calls.py PLATFORM_HEADER KERNEL_WIN32_DIR
+Usage: platform_calls.py PLATFORM_HEADER BACKEND_DIR...
 
-Every platform call in the backend's files must be named in the list of the platform header
-(platform/windows_api.h), the calls the list marks as 32-bit only appear in none of them (the
+Every platform call in the backend's files (the folders given: the 32-bit WinG backend and
+the files it shares with the other Windows backends) must be named in the list of the platform
+header (platform/windows_api.h), the calls the list marks as 32-bit only appear in none of them (the
 platform floor makes them), and no backend file includes a system header of the platform. A
 16-bit build supplies the listed names from the stand-in's header, so a call missing from the
 list would break it unseen.
@@ -25,14 +26,15 @@ def strip_comments_and_strings(text):
 
 def main():
     header_path = pathlib.Path(sys.argv[1])
-    folder = pathlib.Path(sys.argv[2])
+    folders = [pathlib.Path(name) for name in sys.argv[2:]]
     header = header_path.read_text()
     listing = header[header.index('// USER:'):header.index('#pragma once')]
     general_part, _, only_part = listing.partition('32-bit only')
     listed = set(re.findall(r'\b[A-Za-z][A-Za-z0-9]+\b', general_part))
     only32 = set(re.findall(r'\b[A-Z][A-Za-z0-9]+\b', only_part))
 
-    sources = sorted(folder.glob('*.cpp')) + sorted(folder.glob('*.h')) + [header_path]
+    sources = [path for folder in folders
+               for path in sorted(folder.glob('*.cpp')) + sorted(folder.glob('*.h'))] + [header_path]
     own = set()  # names the backend defines itself: its functions, types and its drawing-surface layer
     for path in sources:
         text = strip_comments_and_strings(path.read_text())

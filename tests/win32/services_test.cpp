@@ -6,7 +6,7 @@
 
 #include "kernel/kernel.h"
 #include "kernel/layer.h"
-#include "kernel/win32/win32.h"
+#include "kernel/windows/windows_backend.h"
 
 namespace {
 

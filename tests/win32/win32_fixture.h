@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "kernel/win32/win32.h"
+#include "kernel/windows/palette_display.h"
 
 // Registers the window class with `procedure` (once per process), runs `display_test` and
 // create_pages as WinMain does, and, when `with_kernel`, screen_init. Returns 1 when the

@@ -1,22 +1,24 @@
-// win32.h -- the Windows presentation backend: the window, the page bitmaps, the palette
-// machinery and the steps of start-up and shut-down
+// windows_backend.h -- what every Windows backend shares: the window, the steps of start-up and
+// shut-down, the messages, the command line and sound
 //
-// Declared here so that the backend's files share them and the tests under Wine can drive
-// each step; the application never includes it.
+// Declared here so that the 32-bit WinG backend, its true-colour variant and the two 16-bit
+// backends build on one set of names, and the tests under Wine can drive each step; the
+// application never includes it. Like kernel/layer.h, it also names what each backend supplies
+// its own of (create_pages, free_pages, free_palette, display_init, window_procedure), which
+// this folder's start-up and release steps call.
 #pragma once
 
 #include <cstdint>
 
 #include "kernel/kernel.h"
 #include "platform/windows_api.h"
-#include "platform/wing/wing.h"
 #if !MAZEWALK_WIN16_PROGRAM
-#include "kernel/win32/system_calls.h"
+#include "kernel/windows/system_calls.h"
 #endif
 
 // ---------------------------------------------------------------------------------------------
-// Window and start-up (window_class.cpp, window_place.cpp; window.cpp: the names, the display
-// test and the procedure, which a build without the WinG-style surfaces has its own of)
+// Window and start-up (window_class.cpp, window_place.cpp; the names, the display test and the
+// procedure are each backend's own)
 // ---------------------------------------------------------------------------------------------
 
 extern HWND window;          // the one window; null before display_init and after it ends
@@ -63,55 +65,20 @@ int create_main_window(HINSTANCE instance, int show, const WindowPlace &p);
 // 1 when the message is handled, its result 0; 0 when the procedure handles it itself.
 int window_life_message(HWND hwnd, UINT message);
 
-// A display answers NUMCOLORS with its static colours (20 as a rule); some answer -1 or 1 on a
-// palette display, which then counts as the usual 20.
-int32_t static_colour_count(int32_t numcolors);
-
 // ---------------------------------------------------------------------------------------------
-// Pages and presentation (pages.cpp; the message drain and repaint request in messages.cpp)
+// Pages, palette and messages
 // ---------------------------------------------------------------------------------------------
 
-extern HDC wing_dc; // holds the draw page's bitmap outside paints
-extern HBITMAP page_bitmaps[2];
-extern HBITMAP initial_bitmap;     // what wing_dc held before the first page bitmap
-extern WinGBitmapInfo page_format; // the recommended format, then the pages' own
-
-// The drawing context, both page bitmaps and the wave probe. Returns 1, or 0 after a message
-// box naming what could not be created (the program then ends with exit code 0).
+// The page model's surfaces (each backend's own): 1, or 0 after a message box naming what
+// could not be created (the program then ends with exit code 0).
 int create_pages();
-// Releases what create_pages made (the initial bitmap selected back first); safe to call when
-// it made nothing or only part.
+// Releases what create_pages made; safe to call when it made nothing or only part.
 void free_pages();
-// Copies the show page into the paint context at the window's zoom.
-void paint_show_page(HDC paint_dc);
+// The shut-down's step: deletes the logical palette, where the backend has one.
+void free_palette();
 // The drain's platform step (messages.cpp): takes the next pending message off the queue;
 // 0 when none is left. layer_next_message (drain.cpp, or a variant's own) hands it on.
 int next_window_message(WindowMessage *m);
-
-// ---------------------------------------------------------------------------------------------
-// Palette machinery (palette.cpp)
-// ---------------------------------------------------------------------------------------------
-
-extern HPALETTE logical_palette;          // the window's identity palette, or null
-extern COLORREF saved_system_colours[19]; // taken at each take-over of the static colours
-extern const INT system_colour_elements[19];
-extern const COLORREF system_colour_replacements[19];
-
-void flush_system_palette();
-// n colours (blue, green, red, reserved) laid out so that entry i lands on system entry i.
-HPALETTE create_identity_palette(const RGBQUAD *colours, int32_t n);
-void create_logical_palette();
-// set_palette's hardware step: entries first..first+count-1 (1 <= first, first+count <= 255)
-// animated in the logical palette.
-void animate_palette(int32_t first, int32_t count);
-void sync_colour_tables();
-void use_system_colours();
-void switch_static_colours(int active);
-// The shut-down's step: deletes the logical palette, where there is one.
-void free_palette();
-// The window procedure's palette messages; each returns the message's result.
-LRESULT realise_palette(HWND hwnd);              // WM_QUERYNEWPALETTE, WM_PALETTECHANGED
-LRESULT activate_palette(HWND hwnd, int active); // WM_ACTIVATEAPP
 
 // ---------------------------------------------------------------------------------------------
 // Command line (command_line.cpp)
@@ -139,7 +106,7 @@ int32_t split_command_line(char **vector, char *text);
 const WAVEHDR *layer_sound_prepared_header();
 
 // ---------------------------------------------------------------------------------------------
-// Shut-down (shut_down.cpp; window_destroyed and release_window in lifetime.cpp)
+// Shut-down (each build's shut_down.cpp; window_destroyed and release_window in lifetime.cpp)
 // ---------------------------------------------------------------------------------------------
 
 // Set by the window's destruction once every release has run. From then on no kernel or demo
@@ -147,8 +114,8 @@ const WAVEHDR *layer_sound_prepared_header();
 // window returns, and leaves for the entry point.
 extern int window_destroyed;
 
-// What the entry point catches. Thrown only from the backend's own code, after the system
-// call that destroyed the window has returned, so it never crosses the system's frames.
+// What the 32-bit entry point catches. Thrown only from the backend's own code, after the
+// system call that destroyed the window has returned, so it never crosses the system's frames.
 struct WindowDestroyedExit {};
 
 // Translates and dispatches messages until the quit message (or a failed GetMessage).
@@ -156,7 +123,7 @@ void wait_for_quit();
 // The release steps every build's shut-down makes (lifetime.cpp): sound off, pages and palette
 // released, the quit message pumped, the cursor sprites freed; then window_destroyed = 1.
 void release_window();
-// WM_DESTROY: release_window. Returns to the window procedure (the 16-bit build's then
+// WM_DESTROY: release_window. Returns to the window procedure (the 16-bit builds' then
 // Throws to WinMain's Catch).
 void shut_down();
 // Leaves for the entry point when the window has been destroyed; otherwise returns.

@@ -1,5 +1,5 @@
 // window_class.cpp -- the window's and cursors' handles, the two cursors and the window class
-#include "kernel/win32/win32.h"
+#include "kernel/windows/windows_backend.h"
 
 HWND window;
 HCURSOR blank_cursor;

@@ -1,5 +1,5 @@
 // command_line.cpp -- the command line copied and split into the demo's argument vector
-#include "kernel/win32/win32.h"
+#include "kernel/windows/windows_backend.h"
 
 char command_line_copy[COMMAND_LINE_BUFFER];
 char *argument_vector[ARGUMENT_SLOTS];

@@ -1,6 +1,6 @@
 // files.cpp -- the layer's file calls over the multimedia system's buffered file I/O
 #include "kernel/layer.h"
-#include "kernel/win32/win32.h"
+#include "kernel/windows/windows_backend.h"
 
 const char layer_path_separator = '\\';
 

@@ -1,5 +1,5 @@
 // window_place.cpp -- the window's outer size for an exact client area, and its place
-#include "kernel/win32/win32.h"
+#include "kernel/windows/windows_backend.h"
 
 WindowPlace window_place(int32_t zoom_factor, DWORD style, int screen_w, int screen_h) {
     const int client_w = zoom_factor * SCREEN_W;

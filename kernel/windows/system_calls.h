@@ -1,9 +1,9 @@
-// system_calls.h -- the 32-bit backend's one rule for the calls through which the system can
+// system_calls.h -- the 32-bit backends' one rule for the calls through which the system can
 // run its window procedure
 //
-// Included by win32.h after the platform names, in the 32-bit builds only: a 16-bit build's
-// program makes the same calls through the stand-in Windows 3.1, which brackets them itself
-// (platform/win31/host.h) and carries out the shut-down's Throw once they have returned.
+// Included by windows_backend.h after the platform names, in the 32-bit builds only: a 16-bit
+// build's program makes the same calls through the stand-in Windows 3.1, which brackets them
+// itself (platform/win31/host.h) and carries out the shut-down's Throw once they have returned.
 #pragma once
 
 #include "platform/windows_api.h"

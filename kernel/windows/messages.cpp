@@ -1,7 +1,7 @@
 // messages.cpp -- the window-system half of the layer's input and presentation: the message
 // drain, the repaint request, the pointer's shape and the clock
 #include "kernel/layer.h"
-#include "kernel/win32/win32.h"
+#include "kernel/windows/windows_backend.h"
 
 // The message the drain took last, whole, so that the one dispatch_input leaves can be passed
 // on to the window procedure as the system gave it.

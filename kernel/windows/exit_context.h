@@ -1,4 +1,4 @@
-// exit_context.h -- where the shut-down returns to in the 16-bit build
+// exit_context.h -- where the shut-down returns to in the 16-bit builds
 #pragma once
 
 #include "platform/windows_api.h"

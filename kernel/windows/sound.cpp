@@ -4,7 +4,7 @@
 // completion notification. The playing buffer's header is submitted as already prepared; a
 // buffer prepared on the device keeps its header here until the device is reset or closed.
 #include "kernel/layer.h"
-#include "kernel/win32/win32.h"
+#include "kernel/windows/windows_backend.h"
 
 static HWAVEOUT device;
 static int device_open;

@@ -1,7 +1,7 @@
 // lifetime.cpp -- the window's start-up and release steps and the messages of its life, which
 // every Windows build shares (the 16-bit builds compile this over their own names)
 #include "kernel/layer.h"
-#include "kernel/win32/win32.h"
+#include "kernel/windows/windows_backend.h"
 
 int window_destroyed = 0;
 
