@@ -24,6 +24,7 @@ import urllib.parse
 import urllib.request
 import zlib
 
+sys.dont_write_bytecode = True  # nothing written into the source folder
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 
