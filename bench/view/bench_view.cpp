@@ -56,19 +56,6 @@ void set_up() {
                 int(std::count(list_seen, list_seen + 8, true)), longest_stand);
 }
 
-// The walls of the pose's list in view space, in drawing order, passed to fn.
-template <typename F> void for_each_wall(F fn) {
-    const int32_t px = player_x >> 4, py = player_y >> 4;
-    const int32_t s = sine_table[heading], k = sine_table[heading + 64];
-    const nint list = heading >> 5;
-    for (nint n = 0; n < wall_count[list]; n++) {
-        nint x1, z1, x2, z2;
-        to_view(wall_x1[list][n], wall_y1[list][n], px, py, s, k, &x1, &z1);
-        to_view(wall_x2[list][n], wall_y2[list][n], px, py, s, k, &x2, &z2);
-        fn(x1, z1, x2, z2);
-    }
-}
-
 uint64_t window_checksum(uint64_t h) {
     for (nint y = VIEW_MARGIN; y < VIEW_MARGIN + WINDOW_H; y++) {
         const uint8_t *row = host_address(draw_page + row_offset(y) + VIEW_MARGIN);
@@ -101,15 +88,15 @@ void check_walk(std::vector<uint8_t> &picture, int32_t a, int32_t b) {
 
         PoseFigures f{0, 0};
         std::fill(covered.begin(), covered.end(), 0);
-        for_each_wall([&](nint x1, nint z1, nint x2, nint z2) {
+        for (const PlainWall &w : plain_walls()) {
             std::memset(host_address(draw_page), 0, size_t(page_size));
-            view_wall(x1, z1, x2, z2);
+            view_wall(w.x1, w.z1, w.x2, w.z2);
             for (int32_t i = 0; i < page_size; i++)
                 if (draw_page[i] != 0) {
                     f.wall_bytes++;
                     covered[size_t(i)] = 1;
                 }
-        });
+        }
         f.covered = std::count(covered.begin(), covered.end(), 1);
         pose_figures.push_back(f);
 
@@ -118,11 +105,11 @@ void check_walk(std::vector<uint8_t> &picture, int32_t a, int32_t b) {
         bench_use_picture(picture, 0, 0);
         picture_pixels = nullptr;
         render_view();
-        for_each_wall([&](nint x1, nint z1, nint x2, nint z2) {
+        for (const PlainWall &w : plain_walls()) {
             wall_record[WR_XR] = wall_record[WR_XL] = INT32_MIN;
-            view_wall(x1, z1, x2, z2);
+            view_wall(w.x1, w.z1, w.x2, w.z2);
             if (wall_record[WR_XR] != INT32_MIN) plain_columns(wall_record, picture.data(), a, b);
-        });
+        }
         plain = window_checksum(plain);
     }
     bench_use_picture(picture, a, b);

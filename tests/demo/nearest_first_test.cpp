@@ -10,6 +10,7 @@
 #include "kernel/headless/headless.h"
 #include "kernel/page_memory.h"
 #include "tests/support/kernel_fixture.h"
+#include "tests/support/plain_view.h"
 
 namespace {
 
@@ -34,15 +35,7 @@ std::vector<uint8_t> far_to_near_frame(std::vector<uint8_t> &picture) {
     picture_pixels = nullptr;
     render_view();
     picture_pixels = pixels;
-    const int32_t px = player_x >> 4, py = player_y >> 4;
-    const int32_t s = sine_table[heading], k = sine_table[heading + 64];
-    const nint list = heading >> 5;
-    for (nint n = 0; n < wall_count[list]; n++) {
-        nint x1, z1, x2, z2;
-        to_view(wall_x1[list][n], wall_y1[list][n], px, py, s, k, &x1, &z1);
-        to_view(wall_x2[list][n], wall_y2[list][n], px, py, s, k, &x2, &z2);
-        view_wall(x1, z1, x2, z2);
-    }
+    for (const PlainWall &w : plain_walls()) view_wall(w.x1, w.z1, w.x2, w.z2);
     return draw_page_bytes();
 }
 

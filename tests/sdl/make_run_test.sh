@@ -6,15 +6,10 @@
 #
 # Usage: make_run_test.sh SOURCE_DIR
 set -uo pipefail
+source "$(dirname "$(realpath "$0")")/../support/checks.sh"
 
 source=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "make_run_test: FAILED: $*" >&2
-    failures=$((failures + 1))
-}
+checks_begin make_run_test
 
 # Each target installs its own set before anything else. check_set TARGET SET NEEDS REFUSED:
 # the set must hold the packages NEEDS (what the target builds needs them) and none of REFUSED
@@ -106,5 +101,4 @@ wrong=$(make -s -C "$source" test-nosuch 2>&1) && fail "make test-nosuch succeed
 grep -q "headless-asan" <<<"$wrong" && grep -q "nosuch" <<<"$wrong" ||
     fail "make test-nosuch does not name the valid ones: $wrong"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "make_run_test: passed"
+checks_end

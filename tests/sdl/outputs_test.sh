@@ -5,19 +5,14 @@
 #
 # Usage: outputs_test.sh MAZEWALK RUNNER PICTURE_TOOL DEFAULT_PICTURE
 set -uo pipefail
+source "$(dirname "$(realpath "$0")")/../support/checks.sh"
 
 mazewalk=$(realpath "$1")
 runner=$(realpath "$2")
 tool=$(realpath "$3")
 default_picture=$(realpath "$4")
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "outputs_test: FAILED: $*" >&2
-    failures=$((failures + 1))
-}
+checks_begin outputs_test
 
 # Each case: the folder's input files, then the command; the program is taken from the first
 # word. A program that does not refuse would walk: the timeout ends the window's walk.
@@ -83,5 +78,4 @@ printf '%s' "$quick" >"$folder/s.script"
 (cd "$folder" && "$tool" wall.mur copy.mur) || fail "the converter refused another name"
 cmp -s "$folder/wall.mur" "$folder/copy.mur" || fail "the copy differs"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "outputs_test: passed"
+checks_end

@@ -6,16 +6,11 @@
 # Usage: program_test.sh MAZEWALK BOX_STAND_IN
 #   BOX_STAND_IN  a library that stands in for SDL's message box (box_stand_in.c)
 set -uo pipefail
+source "$(dirname "$(realpath "$0")")/../support/checks.sh"
 
 exe=$(realpath "$1") box_stand_in=$(realpath "$2")
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "program_test: FAILED: $*" >&2
-    failures=$((failures + 1))
-}
+checks_begin program_test
 
 # Runs the program in the folder $work/$2 with the remaining words until it ends by itself.
 # A walk that opened is closed as the desktop would (SIGTERM, the window's close) once the
@@ -159,5 +154,4 @@ case "$errors" in
 *) fail "the option is not quoted escaped: $errors" ;;
 esac
 
-[ "$failures" -eq 0 ] || exit 1
-echo "program_test: passed"
+checks_end

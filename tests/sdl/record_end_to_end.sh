@@ -33,59 +33,34 @@ status=0
 
 # --- the walk, recorded ------------------------------------------------------------------------
 sdl_window --record "$work/walk.rec"
-shoot() { x11_shoot "$window" "$1" -sample $((100 / zoom))%; }
-signature() { identify -format '%#' "$1"; }
-
-# Photographs the window once its picture stands still: two screenshots 0.3 s apart agree.
-# With a second name, the picture must also differ from that earlier photograph: what was done
-# since must have shown. On a busy machine the program may take a while to get there, so both
-# are waited for (30 tries) rather than taken from the first pair that agrees.
-shots=()
-still() {
-    local name=$1 before=${2:-} a b old=""
-    [ -z "$before" ] || old=$(signature "$work/$before-a.png")
-    for _ in $(seq 30); do
-        x11_running
-        shoot "$work/$name-a.png"
-        sleep 0.3
-        shoot "$work/$name-b.png"
-        a=$(signature "$work/$name-a.png") b=$(signature "$work/$name-b.png")
-        if [ "$a" = "$b" ] && [ "$a" != "$old" ]; then
-            shots+=("$name")
-            return 0
-        fi
-    done
-    [ -z "$old" ] || [ "$a" != "$old" ] || x11_fail "${3:-the window still shows the $before for the $name}"
-    x11_fail "the window did not stand still for the $name"
-}
 
 cx=$((W / 2)) cy=$((H / 2))
 point $((W * 5 / 16)) $((H * 3 / 10))
 sleep 1
-still title
+sdl_still title
 point "$cx" "$cy"
 sleep 0.2
 xdotool click --window "$window" 1
 sleep 0.5
-still start title "the click did not start the walk: the window still shows the title"
+sdl_still start title "the click did not start the walk: the window still shows the title"
 point $((W / 2 - 120 * W / 320)) "$cy" # turn left, about three quarters of a turn
 # The walk under way before the next moves: a program kept waiting by a busy machine would
 # take the pointer's last place only, and stand still.
-x11_changes "$work/start-a.png" "$work/going.png" $((2 * 16 * 16)) 60 shoot ||
+x11_changes "$work/start-a.png" "$work/going.png" $((2 * 16 * 16)) 60 sdl_shoot ||
     x11_fail "turning changed only $x11_count pixels of the first view"
 sleep 1.5
 point "$cx" $((H * 3 / 10)) # forward, into the corridor
 sleep 0.4
 point "$cx" "$cy"
 sleep 0.3
-still walk start "the walk did not move: its view is the first one"
+sdl_still walk start "the walk did not move: its view is the first one"
 xdotool mousedown --window "$window" 1
 sleep 0.4
-still map walk "the left button did not show the map"
+sdl_still map walk "the left button did not show the map"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key --clearmodifiers 3 # a smaller map
 sleep 0.4
-still map3 map "the key did not reach the window: the map's scale did not change"
+sdl_still map3 map "the key did not reach the window: the map's scale did not change"
 xdotool mouseup --window "$window" 1
 sleep 0.3
 x11_end_click "$window" 3
@@ -97,28 +72,7 @@ lines=$(grep -vc '^#' "$work/walk.rec")
 echo "record_end_to_end: recorded $lines script lines, ended by the right button"
 
 # --- the replay ---------------------------------------------------------------------------------
-mkdir "$work/frames"
-# Two files a presentation the recording spans, and a few more.
-recorded=$(awk '$1 == "frame" { n += NF > 1 ? $2 : 1 } END { print n + 1 }' "$work/walk.rec")
-(cd "$assets" && x11_bounded $((2 * recorded + 10)) "$work/frames" \
-    "$x11_runner" --script "$work/walk.rec" --frames "$work/frames" --png) \
-    >"$work/runner.log" 2>&1 || { cat "$work/runner.log" >&2; x11_fail "the replay failed"; }
-frames=("$work"/frames/frame-*.png)
-identify -format '%#\n' "${frames[@]}" >"$work/frames.sig"
-echo "record_end_to_end: the replay painted ${#frames[@]} frames"
-
-# Each photograph in the replay, each after the one before. awk reads the list itself: a
-# pipeline whose reader stops at the first match (grep -m1) can end its writer with a broken
-# pipe, and pipefail would take that for a miss.
-from=1
-for name in "${shots[@]}"; do
-    sig=$(signature "$work/$name-a.png")
-    at=$(awk -v from="$from" -v sig="$sig" 'NR >= from && $0 == sig { print NR; exit }' \
-        "$work/frames.sig")
-    [ -n "$at" ] || x11_fail "the replay never shows the window's $name (after frame $((from - 1)))"
-    echo "record_end_to_end: the window's $name is the replay's frame $((at - 1))"
-    from=$((at + 1))
-done
+sdl_replay_shows "$work/walk.rec"
 if [ -n "${MAZEWALK_SCREENSHOT_DIR:-}" ]; then
     convert "$work/walk-a.png" -sample 200% "$MAZEWALK_SCREENSHOT_DIR/screenshot.png"
     echo "record_end_to_end: the corridor kept as $MAZEWALK_SCREENSHOT_DIR/screenshot.png"

@@ -19,43 +19,16 @@ sdl_begin "$@"
 x11_start "$work" 1600x1200 24
 x11_move 0 0
 x11_launch "$assets" "$exe" --record "$work/walk.rec"
-x11_window "Maze Walk" || x11_program_fail "no window titled \"Maze Walk\" appeared"
-window=$x11_id
-[ $((x11_w % W)) -eq 0 ] && [ $((x11_w / W * H)) -eq "$x11_h" ] ||
-    x11_fail "window ${x11_w}x$x11_h is not a whole zoom of ${W}x$H"
-zoom=$((x11_w / W))
-shoot() { x11_shoot "$window" "$1" -sample $((100 / zoom))%; }
-signature() { identify -format '%#' "$1"; }
+sdl_window_found
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 press() { xdotool keydown --window "$window" "$@"; }
 release() { xdotool keyup --window "$window" "$@"; }
 
-# As record_end_to_end: a photograph once two screenshots 0.3 s apart agree, and, with a second
-# name, once it also differs from that earlier photograph.
-shots=()
-still() {
-    local name=$1 before=${2:-} a b old=""
-    [ -z "$before" ] || old=$(signature "$work/$before-a.png")
-    for _ in $(seq 30); do
-        x11_running
-        shoot "$work/$name-a.png"
-        sleep 0.3
-        shoot "$work/$name-b.png"
-        a=$(signature "$work/$name-a.png") b=$(signature "$work/$name-b.png")
-        if [ "$a" = "$b" ] && [ "$a" != "$old" ]; then
-            shots+=("$name")
-            return 0
-        fi
-    done
-    [ -z "$old" ] || [ "$a" != "$old" ] || x11_fail "${3:-the window still shows the $before for the $name}"
-    x11_fail "the window did not stand still for the $name"
-}
-
 sleep 1
-still title
+sdl_still title
 xdotool key --window "$window" Return
 sleep 0.5
-still start title "Enter did not start the walk: the window still shows the title"
+sdl_still start title "Enter did not start the walk: the window still shows the title"
 press Up
 sleep 0.8
 press d # a turn while walking
@@ -64,25 +37,25 @@ release d
 sleep 0.3
 release Up
 sleep 0.3
-still walk start "the arrow keys did not move the walk: its view is the first one"
+sdl_still walk start "the arrow keys did not move the walk: its view is the first one"
 press space
 sleep 0.4
-still map walk "Space did not show the map"
+sdl_still map walk "Space did not show the map"
 xdotool key --window "$window" 3 # a smaller map: the digits are still the walk's
 sleep 0.4
-still map3 map "the digit did not reach the walk: the map's scale did not change"
+sdl_still map3 map "the digit did not reach the walk: the map's scale did not change"
 release space
 sleep 0.3
 press shift Left
 sleep 0.5
 release Left shift
 sleep 0.3
-still turn map3 "Shift and the left arrow did not turn"
+sdl_still turn map3 "Shift and the left arrow did not turn"
 press s
 sleep 0.4
 release s
 sleep 0.3
-still back turn "S did not walk back"
+sdl_still back turn "S did not walk back"
 x11_end_key "$window" Escape
 x11_wait_exit 60 "Escape"
 [ "$x11_status" = 0 ] || x11_program_fail "the program exited with $x11_status"
@@ -95,18 +68,5 @@ keys=$(grep -v '^#' "$work/walk.rec" | grep -E '^key' || true)
 grep -q '^move' "$work/walk.rec" || x11_fail "the recording holds no pointer move"
 echo "steer_end_to_end: recorded $(grep -vc '^#' "$work/walk.rec") script lines"
 
-mkdir "$work/frames"
-(cd "$assets" && "$x11_runner" --script "$work/walk.rec" --frames "$work/frames" --png) \
-    >"$work/runner.log" 2>&1 || { cat "$work/runner.log" >&2; x11_fail "the replay failed"; }
-frames=("$work"/frames/frame-*.png)
-identify -format '%#\n' "${frames[@]}" >"$work/frames.sig"
-from=1
-for name in "${shots[@]}"; do
-    sig=$(signature "$work/$name-a.png")
-    at=$(awk -v from="$from" -v sig="$sig" 'NR >= from && $0 == sig { print NR; exit }' \
-        "$work/frames.sig")
-    [ -n "$at" ] || x11_fail "the replay never shows the window's $name (after frame $((from - 1)))"
-    echo "steer_end_to_end: the window's $name is the replay's frame $((at - 1))"
-    from=$((at + 1))
-done
+sdl_replay_shows "$work/walk.rec"
 echo "steer_end_to_end: 1 passed, 0 failed"

@@ -17,6 +17,7 @@
 #include "kernel/keys.h"
 #include "kernel/layer.h"
 #include "kernel/sdl/sdl.h"
+#include "tests/sdl/open_window.h"
 
 namespace {
 
@@ -222,24 +223,15 @@ TEST(Steer, TheGamepadsButtonsAndItsUnplugging) {
 
 // --- the window's drain --------------------------------------------------------------------
 
-class SdlSteer : public ::testing::Test {
+class SdlSteer : public SdlOpenWindow {
 protected:
     void SetUp() override {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         // The dummy driver's window never has the keyboard focus, without which SDL drops a
         // controller's events.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        ASSERT_EQ(sdl_open(), 1) << SDL_GetError();
+        SdlOpenWindow::SetUp();
+        if (HasFatalFailure()) return;
         drain();
-    }
-    void TearDown() override {
-        if (sdl_window) {
-            try {
-                close_window();
-            } catch (const SdlShutDown &) {
-            }
-        }
     }
     static std::vector<WindowMessage> drain() {
         std::vector<WindowMessage> got;
@@ -248,7 +240,6 @@ protected:
             if (m.number != MSG_PAINT) got.push_back(m);
         return got;
     }
-    static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     static SDL_Event key(bool down, SDL_Scancode code, uint8_t repeat = 0) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;

@@ -19,25 +19,12 @@
 #include "kernel/layer.h"
 #include "kernel/page_memory.h"
 #include "kernel/sdl/sdl.h"
+#include "tests/sdl/open_window.h"
 
 namespace {
 
-class SdlWindow : public ::testing::Test {
+class SdlWindow : public SdlOpenWindow {
 protected:
-    void SetUp() override {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        ASSERT_EQ(sdl_open(), 1) << SDL_GetError();
-    }
-    void TearDown() override {
-        if (sdl_window) {
-            try {
-                close_window();
-            } catch (const SdlShutDown &) {
-            }
-        }
-    }
-
     // One whole drain: every message the layer hands out until it says none is left.
     static std::vector<WindowMessage> drain() {
         std::vector<WindowMessage> got;
@@ -51,8 +38,6 @@ protected:
         SDL_GetWindowSize(sdl_window, &w, &h);
         return sdl_layout(w, h);
     }
-
-    static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 
     static SDL_Event motion(int32_t x, int32_t y) {
         SDL_Event e{};

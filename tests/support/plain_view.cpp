@@ -48,3 +48,17 @@ void plain_columns(const int32_t *r, const uint8_t *pixels, int32_t a, int32_t b
             draw_page[row_offset(nint(j)) + i] = pixels[((j - top) * f >> 16) * a + col];
     }
 }
+
+std::vector<PlainWall> plain_walls() {
+    const int32_t px = player_x >> 4, py = player_y >> 4;
+    const int32_t s = sine_table[heading], k = sine_table[heading + 64];
+    const nint list = heading >> 5;
+    std::vector<PlainWall> walls;
+    for (nint n = 0; n < wall_count[list]; n++) {
+        PlainWall w;
+        to_view(wall_x1[list][n], wall_y1[list][n], px, py, s, k, &w.x1, &w.z1);
+        to_view(wall_x2[list][n], wall_y2[list][n], px, py, s, k, &w.x2, &w.z2);
+        walls.push_back(w);
+    }
+    return walls;
+}

@@ -1,5 +1,6 @@
 # cdp.py -- a static server, a headless Chromium and a minimal DevTools-protocol client, for
-# the page tests: only the Python standard library.
+# the page tests, with the steps they share on the walk's page: only the Python standard
+# library.
 import base64
 import functools
 import http.server
@@ -153,6 +154,67 @@ class Browser:
                 self.process.wait()
         self.process.stderr.close()
         shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def page_session(test, folder):
+    """A server of `folder` and a browser with the runtime, the log and the page's events on,
+    both closed when `test` (a unittest.TestCase) ends."""
+    server = Server(folder)
+    test.addCleanup(server.close)
+    browser = Browser()
+    test.addCleanup(browser.close)
+    browser.call("Runtime.enable")
+    browser.call("Log.enable")
+    browser.call("Page.enable")
+    return server, browser
+
+
+def open_page(browser, server, query=""):
+    """The server's index.html with `query`, once its first frame is painted; the canvas's
+    width and height."""
+    browser.call("Page.navigate", url="%s/index.html%s" % (server.origin, query))
+    browser.wait_for("window.mazewalk && window.mazewalk.lastDigest !== null")
+    return browser.evaluate(
+        "[document.getElementById('screen').width, document.getElementById('screen').height]")
+
+
+def mouse(browser, width, kind, x, y, button="none", buttons=0):
+    """A mouse event at virtual-screen pixel (x, y) of a canvas `width` pixels wide, which may
+    lie outside the canvas."""
+    r = browser.evaluate("(() => { const r = document.getElementById('screen')"
+                         ".getBoundingClientRect(); return [r.left, r.top, r.width]; })()")
+    scale = r[2] / width
+    browser.call("Input.dispatchMouseEvent", type=kind, x=r[0] + (x + 0.5) * scale,
+                 y=r[1] + (y + 0.5) * scale, button=button, buttons=buttons,
+                 clickCount=1 if kind != "mouseMoved" else 0)
+
+
+def presented(browser, presentations):
+    """The frame count once `presentations` more frames have been presented."""
+    k = int(browser.evaluate("window.mazewalk.lastDigest").split()[0])
+    browser.wait_for("+window.mazewalk.lastDigest.split(' ')[0] >= %d" % (k + presentations))
+    return k + presentations
+
+
+def downloads(test, browser):
+    """A fresh folder the page's downloads go to, removed when `test` ends."""
+    folder = tempfile.mkdtemp(prefix="mazewalk-downloads-")
+    test.addCleanup(shutil.rmtree, folder, True)
+    browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
+    return folder
+
+
+def downloaded(folder, name, timeout=30, what=None):
+    """The bytes of the download `name` in `folder` once it is complete; `what` names it in
+    the failure (the download and its name by default)."""
+    path = os.path.join(folder, name)
+    deadline = time.time() + max(timeout, LOADED_SECONDS)
+    while time.time() < deadline:
+        if os.path.exists(path) and not any(f.endswith(".crdownload") for f in os.listdir(folder)):
+            with open(path, "rb") as f:
+                return f.read()
+        time.sleep(0.1)
+    raise AssertionError("no %s in %s" % (what or "download " + name, os.listdir(folder)))
 
 
 class WebSocket:

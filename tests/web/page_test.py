@@ -24,6 +24,7 @@ import urllib.parse
 import urllib.request
 import zlib
 
+sys.dont_write_bytecode = True  # nothing written into the source folder
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 
@@ -165,21 +166,11 @@ def raw_picture(data):
 
 class PageTest(unittest.TestCase):
     def setUp(self):
-        self.server = cdp.Server(PAGE_FOLDER)
-        self.addCleanup(self.server.close)
-        self.browser = cdp.Browser()
-        self.addCleanup(self.browser.close)
-        self.browser.call("Runtime.enable")
-        self.browser.call("Log.enable")
-        self.browser.call("Page.enable")
+        self.server, self.browser = cdp.page_session(self, PAGE_FOLDER)
         self.width, self.height = None, None
 
     def open(self, query=""):
-        self.browser.call("Page.navigate",
-                          url="http://127.0.0.1:%d/index.html%s" % (self.server.port, query))
-        self.browser.wait_for("window.mazewalk && window.mazewalk.lastDigest !== null")
-        self.width, self.height = self.browser.evaluate(
-            "[document.getElementById('screen').width, document.getElementById('screen').height]")
+        self.width, self.height = cdp.open_page(self.browser, self.server, query)
 
     def digest(self):
         return self.browser.evaluate("window.mazewalk.lastDigest").split()[1]
@@ -193,13 +184,7 @@ class PageTest(unittest.TestCase):
         return self.digest()
 
     def mouse(self, kind, x, y, button="none", buttons=0):
-        """A mouse event at virtual-screen pixel (x, y) of the canvas."""
-        r = self.browser.evaluate("(() => { const r = document.getElementById('screen')"
-                                  ".getBoundingClientRect(); return [r.left, r.top, r.width]; })()")
-        scale = r[2] / self.width
-        self.browser.call("Input.dispatchMouseEvent", type=kind, x=r[0] + (x + 0.5) * scale,
-                          y=r[1] + (y + 0.5) * scale, button=button, buttons=buttons,
-                          clickCount=1 if kind != "mouseMoved" else 0)
+        cdp.mouse(self.browser, self.width, kind, x, y, button, buttons)
 
     def click(self, x, y, button="left"):
         bit = 1 if button == "left" else 2
@@ -265,9 +250,7 @@ class PageTest(unittest.TestCase):
 
     def settled(self, presentations=6):
         """The digest once `presentations` more frames have been presented."""
-        k = int(self.browser.evaluate("window.mazewalk.lastDigest").split()[0])
-        self.browser.wait_for("+window.mazewalk.lastDigest.split(' ')[0] >= %d"
-                              % (k + presentations))
+        cdp.presented(self.browser, presentations)
         return self.digest()
 
     def touch(self, kind, *fingers, first=0):
@@ -724,23 +707,10 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.browser.console_errors(), [])
 
     def downloads(self):
-        """A fresh folder the page's downloads go to."""
-        folder = tempfile.mkdtemp(prefix="mazewalk-downloads-")
-        self.addCleanup(shutil.rmtree, folder, True)
-        self.browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
-        return folder
+        return cdp.downloads(self, self.browser)
 
     def downloaded(self, folder, name, timeout=30):
-        """The bytes of the download `name` once it is complete."""
-        path = os.path.join(folder, name)
-        deadline = time.time() + max(timeout, cdp.LOADED_SECONDS)
-        while time.time() < deadline:
-            if os.path.exists(path) and not any(f.endswith(".crdownload")
-                                                for f in os.listdir(folder)):
-                with open(path, "rb") as f:
-                    return f.read()
-            time.sleep(0.1)
-        raise AssertionError("no download %s in %s" % (name, os.listdir(folder)))
+        return cdp.downloaded(folder, name, timeout)
 
     def key(self, code, key, vk):
         for kind in ("rawKeyDown", "keyUp"):

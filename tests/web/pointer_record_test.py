@@ -11,9 +11,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
+sys.dont_write_bytecode = True  # nothing written into the source folder
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 
@@ -22,48 +22,20 @@ PAGE_FOLDER = None
 
 class PointerAndRecording(unittest.TestCase):
     def setUp(self):
-        self.server = cdp.Server(PAGE_FOLDER)
-        self.addCleanup(self.server.close)
-        self.browser = cdp.Browser()
-        self.addCleanup(self.browser.close)
-        self.browser.call("Runtime.enable")
-        self.browser.call("Page.enable")
-        self.browser.call("Page.navigate", url="http://127.0.0.1:%d/index.html" % self.server.port)
-        self.browser.wait_for("window.mazewalk && window.mazewalk.lastDigest !== null")
-        self.width, self.height = self.browser.evaluate(
-            "[document.getElementById('screen').width, document.getElementById('screen').height]")
+        self.server, self.browser = cdp.page_session(self, PAGE_FOLDER)
+        self.width, self.height = cdp.open_page(self.browser, self.server)
 
     def mouse(self, kind, x, y, button="none", buttons=0):
-        """A mouse event at virtual-screen pixel (x, y), which may lie outside the canvas."""
-        r = self.browser.evaluate("(() => { const r = document.getElementById('screen')"
-                                  ".getBoundingClientRect(); return [r.left, r.top, r.width]; })()")
-        scale = r[2] / self.width
-        self.browser.call("Input.dispatchMouseEvent", type=kind, x=r[0] + (x + 0.5) * scale,
-                          y=r[1] + (y + 0.5) * scale, button=button, buttons=buttons,
-                          clickCount=1 if kind != "mouseMoved" else 0)
+        cdp.mouse(self.browser, self.width, kind, x, y, button, buttons)
 
     def settled(self, presentations):
-        """The frame count once `presentations` more frames have been presented."""
-        k = int(self.browser.evaluate("window.mazewalk.lastDigest").split()[0])
-        self.browser.wait_for("+window.mazewalk.lastDigest.split(' ')[0] >= %d"
-                              % (k + presentations))
-        return k + presentations
+        return cdp.presented(self.browser, presentations)
 
     def recording(self):
         """The recording as the page's button downloads it now, into a folder of its own."""
-        folder = tempfile.mkdtemp(prefix="mazewalk-recording-")
-        self.addCleanup(shutil.rmtree, folder, True)
-        self.browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
+        folder = cdp.downloads(self, self.browser)
         self.browser.evaluate("document.getElementById('recording').click()")
-        path = os.path.join(folder, "mazewalk-walk.script")
-        deadline = time.time() + cdp.LOADED_SECONDS
-        while time.time() < deadline:
-            if os.path.exists(path) and not any(f.endswith(".crdownload")
-                                                for f in os.listdir(folder)):
-                with open(path) as f:
-                    return f.read()
-            time.sleep(0.1)
-        raise AssertionError("no recording in %s" % os.listdir(folder))
+        return cdp.downloaded(folder, "mazewalk-walk.script", what="recording").decode()
 
     def test_a_drag_below_the_canvas_stays_on_the_last_row(self):
         cx, cy = self.width // 2, self.height // 2
