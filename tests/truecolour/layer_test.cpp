@@ -4,7 +4,7 @@
 
 #include "kernel/page_memory.h"
 #include "kernel/truecolour/truecolour.h"
-#include "win32_fixture.h"
+#include "tests/windows/windows_fixture.h"
 
 TEST(PagePlace, LargestWholeZoomCentred) {
     struct Case {

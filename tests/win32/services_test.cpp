@@ -123,7 +123,7 @@ TEST(Sound, ProbePlayAndShutDownOverTheWaveDevice) {
 }
 
 // The compositor's library is the system folder's, loaded at start-up: never a file of that
-// name in the program's folder or the working folder (tests/win32/from_outside.sh plants one).
+// name in the program's folder or the working folder (tests/windows/from_outside.sh plants one).
 TEST(Compositor, LibraryComesFromTheSystemFolder) {
     platform_find_compositor();
     HMODULE dwm = GetModuleHandleA("dwmapi.dll");

@@ -1,18 +1,10 @@
-// win32_fixture.h -- starting and ending the Windows backend inside a test program
+// win32_fixture.h -- the WinG build's tests' start and end, its paint read back, boxes answered
 #pragma once
 
 #include <string>
 
 #include "kernel/windows/palette_display.h"
-
-// Registers the window class with `procedure` (once per process), runs `display_test` and
-// create_pages as WinMain does, and, when `with_kernel`, screen_init. Returns 1 when the
-// window and the pages are up. A variant's tests pass its own procedure and display test.
-int backend_start(bool with_kernel, WNDPROC procedure = window_procedure,
-                  int (*display_test)(HINSTANCE, int) = display_init);
-// Closes the window as the demo does and catches the way out; afterwards the backend can be
-// started again. Returns 1 when the shut-down ran and came back through WindowDestroyedExit.
-int backend_end();
+#include "tests/windows/windows_fixture.h"
 
 // The colour of window client pixel (x, y) as painted from the show page, read from a 32-bit
 // copy of the paint (so the display's depth does not matter).

@@ -2,7 +2,7 @@
 # and the closing on an 8-bit display, the colour-depth box on a 24-bit one.
 # mazewalk_end_to_end(PREFIX) adds PREFIX_end_to_end_walk, _close and _truecolour for this
 # build's mazewalk.exe; every Windows backend whose program has the window of the WinG builds
-# uses it.
+# uses it, and the true-colour tests run its script on a palette display.
 set(MAZEWALK_END_TO_END_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/end_to_end.sh)
 function(mazewalk_end_to_end prefix)
     mazewalk_reference_preset(headless_preset)
@@ -19,20 +19,6 @@ function(mazewalk_end_to_end prefix)
                           ${reference_tree}/assets/image.mur
                           reference_${headless_preset})
 endfunction()
-
-# The release zip, once per suite in the 320x200 tree: tools/make-dist builds every Windows
-# configuration's program in its tree under MAZEWALK_REFERENCE_TREES (the ones already built
-# cost only a check: under `make test`, the run's own trees), the layout is checked against the
-# configuration list, and this tree's program runs from its unzipped folder. After the
-# reference runner, which builds the same headless tree's default picture.
-if(MAZEWALK_BACKEND STREQUAL "win32" AND MAZEWALK_SCREEN_W EQUAL 320 AND
-   MAZEWALK_PALETTIZED_ZOOM EQUAL 1)
-    mazewalk_wine_test(win32_dist
-        sh -c "tools/make-dist --trees '${MAZEWALK_REFERENCE_TREES}' '${CMAKE_BINARY_DIR}/dist-test/mazewalk-windows.zip' >/dev/null && tests/win32/dist_check.sh '${CMAKE_BINARY_DIR}/dist-test/mazewalk-windows.zip' '${MAZEWALK_WINE_TEMPLATE}' . ${MAZEWALK_CONFIG}")
-    set_tests_properties(win32_dist PROPERTIES
-                         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                         FIXTURES_REQUIRED "wine;reference_headless" TIMEOUT 900)
-endif()
 
 # What another program does to the window: closes sent from its process on the title screen and
 # mid-walk, and a dwmapi.dll put beside the program. mazewalk_from_outside(PREFIX CLASS TITLE

@@ -1,5 +1,5 @@
 // planted_dwmapi.cpp -- a library of the compositor's name and calls, put beside the program by
-// tests/win32/from_outside.sh: when loaded, it leaves the file planted-dwmapi-loaded beside
+// tests/windows/from_outside.sh: when loaded, it leaves the file planted-dwmapi-loaded beside
 // itself, so a program that takes it from its own folder is caught
 #include <windows.h>
 
