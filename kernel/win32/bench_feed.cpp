@@ -5,7 +5,7 @@
 // folder.
 #include <cstdio>
 
-#include "kernel/win32/script_feed.h"
+#include "kernel/windows/script_feed.h"
 #include "kernel/windows/windows_backend.h"
 
 static int32_t presentation = -1;

@@ -21,7 +21,7 @@
 #   MAZEWALK_WIN32_EXIT_SOURCES     the 32-bit way back to the entry point, and the C
 #                                   allocator's memory (shared with POSIX)
 #   MAZEWALK_WIN32_PROGRAM_SOURCES  the 32-bit WinG program's entry
-#   MAZEWALK_WIN32_SCRIPT_FEED_SOURCES  the walk script posted as messages, for the scripted
+#   MAZEWALK_WINDOWS_SCRIPT_FEED_SOURCES  the walk script posted as messages, for the scripted
 #                                   builds (the bench program, the frames test)
 #   MAZEWALK_WIN32_BENCH_SOURCES    the bench program's hook
 #   MAZEWALK_WIN16_EXIT_SOURCES     the 16-bit shut-down's Throw back to the entry's Catch, and
@@ -48,7 +48,7 @@ mazewalk_windows_list(MAZEWALK_PALETTE_DISPLAY_SOURCES ../win32/window.cpp ../wi
 mazewalk_windows_list(MAZEWALK_PALETTE_LAYER_SOURCES ../win32/palette_layer.cpp)
 mazewalk_windows_list(MAZEWALK_WIN32_EXIT_SOURCES ../win32/shut_down.cpp ../posix/memory.cpp)
 mazewalk_windows_list(MAZEWALK_WIN32_PROGRAM_SOURCES ../win32/main.cpp)
-mazewalk_windows_list(MAZEWALK_WIN32_SCRIPT_FEED_SOURCES ../win32/script_feed.cpp)
+mazewalk_windows_list(MAZEWALK_WINDOWS_SCRIPT_FEED_SOURCES script_feed.cpp)
 mazewalk_windows_list(MAZEWALK_WIN32_BENCH_SOURCES ../win32/bench_feed.cpp)
 mazewalk_windows_list(MAZEWALK_WIN16_EXIT_SOURCES ../win16/shut_down.cpp ../win16/memory.cpp)
 mazewalk_windows_list(MAZEWALK_WIN16_PROGRAM_SOURCES ../win16/main.cpp ../win16/mazewalk16.rc)

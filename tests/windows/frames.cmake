@@ -12,9 +12,13 @@ set(MAZEWALK_FRAMES_DIR ${CMAKE_CURRENT_LIST_DIR})
 # the unscripted layer can stand in for a scripted one.
 include(${PROJECT_SOURCE_DIR}/kernel/windows/sources.cmake)
 function(mazewalk_frames_test prefix)
+    # The bench build's kernel carries its own hooks (the bench feed): it has no frames test.
+    if(MAZEWALK_BENCH)
+        return()
+    endif()
     mazewalk_absolute_sources(mazewalk_kernel kernel_sources)
     add_library(mazewalk_kernel_frames OBJECT ${kernel_sources}
-        ${MAZEWALK_FRAMES_DIR}/frames_feed.cpp ${MAZEWALK_WIN32_SCRIPT_FEED_SOURCES}
+        ${MAZEWALK_FRAMES_DIR}/frames_feed.cpp ${MAZEWALK_WINDOWS_SCRIPT_FEED_SOURCES}
         ${PROJECT_SOURCE_DIR}/kernel/display/digest.cpp)
     target_compile_definitions(mazewalk_kernel_frames PRIVATE MAZEWALK_SCRIPTED
         $<TARGET_PROPERTY:mazewalk_kernel,COMPILE_DEFINITIONS>)

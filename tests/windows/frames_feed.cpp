@@ -11,8 +11,8 @@
 
 #include "kernel/display/display.h"
 #include "kernel/page_memory.h"
-#include "kernel/win32/script_feed.h"
 #include "kernel/windows/palette_display.h"
+#include "kernel/windows/script_feed.h"
 
 static int32_t presentation = -1;
 static int feeding = 1;

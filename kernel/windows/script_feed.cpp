@@ -1,5 +1,5 @@
 // script_feed.cpp -- a walk script (script/script.h) posted batch by batch to the window
-#include "kernel/win32/script_feed.h"
+#include "kernel/windows/script_feed.h"
 
 #include <fstream>
 #include <string>
