@@ -215,6 +215,43 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.browser.evaluate(CANVAS_MISMATCHES), 0)
         self.assertEqual(self.browser.console_errors(), [])
 
+    def test_walk_starts_when_its_packed_files_come_after_its_code(self):
+        # The packed files (the default picture, the walk script) download beside the
+        # program's code; on a slow network or a loaded machine they come after the code is
+        # compiled. Each instance's download is held here until its code is instantiated.
+        self.browser.call("Page.addScriptToEvaluateOnNewDocument", source="""
+            window.instantiated = 0;
+            for (const name of ['instantiate', 'instantiateStreaming']) {
+                const real = WebAssembly[name];
+                WebAssembly[name] = function () {
+                    return real.apply(this, arguments)
+                        .then((r) => { window.instantiated++; return r; });
+                };
+            }""")
+        self.browser.call("Network.enable")
+        self.browser.call("Network.setBypassServiceWorker", bypass=True)
+        self.browser.call("Network.setCacheDisabled", cacheDisabled=True)
+        self.browser.call("Fetch.enable", patterns=[{"urlPattern": "*mazewalk.data*"}])
+        self.browser.call("Page.navigate",
+                          url=self.server.origin + "/index.html?script=walk.script")
+        held, released, seen = [], 0, 0
+        deadline = time.time() + cdp.LOADED_SECONDS
+        ended = "window.mazewalk && window.mazewalk.ended"
+        while time.time() < deadline and not self.browser.evaluate(ended):
+            for e in self.browser.events[seen:]:
+                if e.get("method") == "Fetch.requestPaused":
+                    held.append(e["params"]["requestId"])
+            seen = len(self.browser.events)
+            # The k-th download goes on once k instances have their code.
+            while released < min(len(held), self.browser.evaluate("window.instantiated")):
+                self.browser.call("Fetch.continueRequest", requestId=held[released])
+                released += 1
+            time.sleep(0.05)
+        self.assertGreaterEqual(released, 1)
+        self.assertEqual(self.browser.evaluate("document.getElementById('status').textContent"),
+                         "The walk has ended.")
+        self.assertEqual(self.browser.evaluate("window.mazewalk.frames"), self.stored_frames())
+
     def test_title_click_steer_map_and_end(self):
         self.open()
         # Untouched, the page shows the title screen: the runner's frame 1 of the walk, before
