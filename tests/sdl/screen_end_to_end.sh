@@ -34,7 +34,7 @@ shoot() { x11_shoot "$window" "$1"; }
 key() {
     x11_window "Maze Walk" || x11_program_fail "the window titled \"Maze Walk\" is gone before $1"
     window=$x11_id
-    if [ "$1" = Escape ]; then x11_end_key "$window" "$1"; else xdotool key --window "$window" "$1"; fi
+    x11_end_key "$window" "$1" # Escape ends the program on its press
 }
 # The runner's title frame as a window of ww x wh shows it: the largest whole zoom that fits,
 # centred on black; the pointer on the middle of virtual pixel (px, py) of that layout.

@@ -7,6 +7,8 @@
 #   x11_running, x11_wait_exit SECONDS WHAT   it still runs; waits for its end (x11_status)
 #   x11_start WORK SIZE DEPTH          Xvfb on a free display; exports DISPLAY
 #   x11_window TITLE [SECONDS]         waits (60 s) for a visible window; sets x11_id x11_w x11_h
+#   x11_end_key ID KEY, x11_end_click ID BUTTON  a press that may end the program, its release
+#                                      allowed to find the window gone
 #   x11_point ID X Y, x11_move X Y     pointer in window or screen coordinates
 #   x11_shoot ID FILE [CONVERT ARGS]   the window as PNG, through its own colour map
 #   x11_until SECONDS COMMAND...       COMMAND every quarter second until it succeeds
